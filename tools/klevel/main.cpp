@@ -1,0 +1,154 @@
+// klevel: checks and solves K level files for level authors.
+#include "levelsource.h"
+#include "solver.h"
+
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace klevel;
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+const std::array<const char*, 10> ColorNames = {"navy",   "red",  "green", "yellow", "fuchsia",
+                                                "maroon", "blue", "aqua",  "olive",  "teal"};
+
+std::string Moves(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " move" : " moves");
+}
+
+// The reader only hands over boards the solver accepts, except ones too large for it.
+bool TrySolve(const std::string& fileName, const TLevelDescription& level,
+              const TSolveOptions& options, TSolveResult& result) {
+    try {
+        result = Solve(level, options);
+        return true;
+    } catch (const std::invalid_argument& error) {
+        std::cout << fileName << ": error: " << error.what() << '\n';
+        return false;
+    }
+}
+
+int Usage() {
+    std::cerr << "usage: klevel [--memory-bound=BYTES] check FILE...\n"
+                 "       klevel [--memory-bound=BYTES] solve FILE\n";
+    return ExitUsage;
+}
+
+void PrintError(const std::string& fileName, const TLevelError& error) {
+    std::cout << fileName;
+    if (error.Line() > 0)
+        std::cout << ':' << error.Line() << ':' << error.Column();
+    std::cout << ": error: " << error.what() << '\n';
+}
+
+void PrintCounts(const TLevelDescription& level, char kind, const char* label) {
+    std::array<int, 10> counts{};
+    for (const TLevelPiece& piece : level.Pieces)
+        if (piece.Kind == kind)
+            ++counts[piece.ColorIndex];
+    std::cout << "  " << label << ':';
+    bool any = false;
+    for (std::size_t color = 0; color < counts.size(); ++color) {
+        if (counts[color] == 0)
+            continue;
+        std::cout << ' ' << ColorNames[color] << ' ' << counts[color];
+        any = true;
+    }
+    std::cout << (any ? "\n" : " none\n");
+}
+
+int Check(const std::string& fileName, const TSolveOptions& options) {
+    TLevelDescription level;
+    try {
+        level = ReadLevel(fileName);
+    } catch (const TLevelError& error) {
+        PrintError(fileName, error);
+        return ExitFailed;
+    }
+    std::cout << fileName << ": " << level.MaxX + 1 << " x " << level.MaxY + 1 << " cells\n";
+    PrintCounts(level, 'B', "balls");
+    PrintCounts(level, 'D', "doors");
+    if (level.MaxX < 0) {
+        std::cout << "  cannot be won: the level has no cells\n";
+        return ExitFailed;
+    }
+    TSolveResult result;
+    if (!TrySolve(fileName, level, options, result))
+        return ExitFailed;
+    switch (result.Status) {
+    case TSolveStatus::Solved:
+        std::cout << "  winnable in " << Moves(result.Moves.size()) << " (" << result.StatesVisited
+                  << " states searched)\n";
+        return ExitOk;
+    case TSolveStatus::NoSolution:
+        std::cout << "  cannot be won: " << result.Message << '\n';
+        return ExitFailed;
+    case TSolveStatus::MemoryBoundExceeded:
+        std::cout << "  unknown whether it can be won: " << result.Message << '\n';
+        return ExitFailed;
+    }
+    return ExitFailed;
+}
+
+int SolveFile(const std::string& fileName, const TSolveOptions& options) {
+    TLevelDescription level;
+    try {
+        level = ReadLevel(fileName);
+    } catch (const TLevelError& error) {
+        PrintError(fileName, error);
+        return ExitFailed;
+    }
+    if (level.MaxX < 0) {
+        std::cout << fileName << ": no solution: the level has no cells\n";
+        return ExitFailed;
+    }
+    TSolveResult result;
+    if (!TrySolve(fileName, level, options, result))
+        return ExitFailed;
+    if (result.Status != TSolveStatus::Solved) {
+        std::cout << fileName << ": " << result.Message << '\n';
+        return ExitFailed;
+    }
+    int number = 0;
+    for (const TMove& move : result.Moves)
+        std::cout << ++number << ". ball at (" << move.StartX << ',' << move.StartY << ") "
+                  << DirectionName(move.Direction) << '\n';
+    return ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TSolveOptions options;
+    int arg = 1;
+    constexpr std::string_view BoundOption = "--memory-bound=";
+    if (arg < argc && std::string_view(argv[arg]).starts_with(BoundOption)) {
+        char* end = nullptr;
+        const char* value = argv[arg] + BoundOption.size();
+        options.MemoryBoundBytes = std::strtoull(value, &end, 10);
+        if (end == value || *end != '\0' || options.MemoryBoundBytes == 0)
+            return Usage();
+        ++arg;
+    }
+    if (arg >= argc)
+        return Usage();
+    const std::string_view command = argv[arg++];
+    if (command == "check" && arg < argc) {
+        int status = ExitOk;
+        for (; arg < argc; ++arg)
+            if (Check(argv[arg], options) != ExitOk)
+                status = ExitFailed;
+        return status;
+    }
+    if (command == "solve" && arg + 1 == argc)
+        return SolveFile(argv[arg], options);
+    return Usage();
+}

@@ -1,0 +1,104 @@
+#include "solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace klevel;
+
+constexpr int Unsolvable = -1;
+
+// Rows of two-character cells, as in a level file but without its line-end rules.
+TLevelDescription Level(const std::vector<std::string>& rows) {
+    TLevelDescription level;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        const int cells = static_cast<int>(rows[y].size() / 2);
+        for (int x = 0; x < cells; ++x) {
+            const char kind = rows[y][2 * x];
+            if (kind == 'B' || kind == 'D' || kind == 'W')
+                level.Pieces.push_back({kind, x, y, rows[y][2 * x + 1] - '0'});
+        }
+        if (cells > 0) {
+            level.MaxX = std::max(level.MaxX, cells - 1);
+            level.MaxY = y;
+        }
+    }
+    return level;
+}
+
+struct TCase {
+    const char* Name;
+    std::vector<std::string> Rows;
+    int MinMoves;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TCase& testCase, std::ostream* out) {
+    *out << testCase.Name;
+}
+
+class SolverTest : public testing::TestWithParam<TCase> {};
+
+TEST_P(SolverTest, FindsTheMinimumNumberOfMoves) {
+    const TSolveResult result = Solve(Level(GetParam().Rows));
+    if (GetParam().MinMoves == Unsolvable) {
+        EXPECT_EQ(result.Status, TSolveStatus::NoSolution) << result.Message;
+    } else {
+        ASSERT_EQ(result.Status, TSolveStatus::Solved) << result.Message;
+        EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().MinMoves);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SolverTest,
+    testing::Values(TCase{"OnePush", {"W0W0W0W0W0", "W0B1  D1W0", "W0W0W0W0W0"}, 1},
+                    // Red alone would slide past the shaft; green stops it above it, then leaves.
+                    TCase{"StopperBall",
+                          {"W0W0W0W0W0W0W0", "D2B1      B2W0", "W0W0W0W0  W0W0", "W0W0W0W0D1W0W0",
+                           "W0W0W0W0W0W0W0"},
+                          3},
+                    // Either red may take either path; the first one in leaves room for the other.
+                    TCase{"SameColourInterchangeable",
+                          {"W0W0W0W0W0W0W0", "W0B1  B1  D1W0", "W0W0W0W0W0W0W0"},
+                          2},
+                    TCase{"OtherColourDoorBlocks",
+                          {"W0W0W0W0W0W0", "W0B1D2  D1W0", "W0W0W0W0W0W0"},
+                          Unsolvable},
+                    // Green blocks red's first step, so green must go first.
+                    TCase{"BallBlocksBall",
+                          {"W0W0W0W0W0W0W0", "W0B1B2    D1W0", "W0W0D2W0W0W0W0", "W0W0W0W0W0W0W0"},
+                          2},
+                    // No walls: the ball stops at the last column, then drops into the door.
+                    TCase{"SlideToBoardEdge", {"B1    ", "    D1"}, 2},
+                    TCase{"AbsorbedBallFreesTheWay",
+                          {"W0W0W0W0W0W0W0", "W0B1  B2  D1W0", "W0W0W0D2W0W0W0", "W0W0W0W0W0W0W0"},
+                          2},
+                    TCase{"NoBalls", {"W0W0W0W0", "W0  D1W0", "W0W0W0W0"}, Unsolvable}),
+    [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
+
+TEST(SolverMoves, NameEachBallByItsStartingCell) {
+    const TSolveResult result =
+        Solve(Level({"W0W0W0W0W0W0W0", "W0B1  B2  D1W0", "W0W0W0D2W0W0W0", "W0W0W0W0W0W0W0"}));
+    ASSERT_EQ(result.Moves.size(), 2u);
+    EXPECT_EQ(result.Moves[0].StartX, 3);
+    EXPECT_EQ(result.Moves[0].Direction, TDirection::Down);
+    EXPECT_EQ(result.Moves[1].StartX, 1);
+    EXPECT_EQ(result.Moves[1].FromX, 1);
+    EXPECT_EQ(result.Moves[1].Direction, TDirection::Right);
+}
+
+TEST(SolverMoves, ReportsTheMemoryBound) {
+    TSolveOptions options;
+    options.MemoryBoundBytes = 64;
+    const TSolveResult result =
+        Solve(Level({"W0W0W0W0W0W0", "W0B1  B1  W0", "W0      D1W0", "W0W0W0W0W0W0"}), options);
+    EXPECT_EQ(result.Status, TSolveStatus::MemoryBoundExceeded);
+    EXPECT_NE(result.Message.find("64 bytes"), std::string::npos) << result.Message;
+}
+
+} // namespace
