@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+// The one application object: its title, the event loop's pending events, the pause between
+// the steps of a move, and the error box that reports whatever a handler raised.
+class TApplication {
+public:
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& title) { FTitle = title; }
+
+    // Lets the platform handle every event waiting, painting included.
+    void ProcessMessages();
+
+    // Waits; tests replace the wait to count pauses or act in them.
+    void Sleep(int milliseconds);
+    using TSleepHandler = std::function<void(int milliseconds)>;
+    TSleepHandler SetSleepHandler(TSleepHandler handler);
+
+    // The default error report: a message box with the message and one OK button.
+    void ShowException(const std::exception& error);
+    using TExceptionHandler = std::function<void(const QString& message)>;
+    TExceptionHandler SetExceptionHandler(TExceptionHandler handler);
+
+    // Runs a handler the platform calls, so that nothing it raises crosses Qt's event loop.
+    template <typename F> void Guard(F&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        } catch (...) {
+            ShowException(std::runtime_error("Unknown error"));
+        }
+    }
+
+private:
+    QString FTitle;
+    TSleepHandler FSleepHandler;
+    TExceptionHandler FExceptionHandler;
+};
+
+extern TApplication Application;

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+
+#include <vector>
+
+class QPainter;
+
+// An opaque colour as red, green and blue; clNone stands for "no colour".
+using TColor = QRgb;
+
+constexpr TColor clBlack = 0xFF000000;
+constexpr TColor clWhite = 0xFFFFFFFF;
+constexpr TColor clNavy = 0xFF000080;
+constexpr TColor clRed = 0xFFFF0000;
+constexpr TColor clGreen = 0xFF008000;
+constexpr TColor clYellow = 0xFFFFFF00;
+constexpr TColor clFuchsia = 0xFFFF00FF;
+constexpr TColor clMaroon = 0xFF800000;
+constexpr TColor clBlue = 0xFF0000FF;
+constexpr TColor clAqua = 0xFF00FFFF;
+constexpr TColor clOlive = 0xFF808000;
+constexpr TColor clTeal = 0xFF008080;
+constexpr TColor clLime = 0xFF00FF00;
+constexpr TColor clNone = 0x00000000;
+
+enum class TTransparentMode { tmAuto, tmFixed };
+
+// A picture read from a file, drawn with one colour left out when it is transparent. Which
+// pixels are left out follows the picture as it was read; drawing on its canvas afterwards
+// changes the colours but not that mask. Pictures that many pieces show alike share memory.
+class TBitmap {
+public:
+    TTransparentMode TransparentMode = TTransparentMode::tmAuto;
+    TColor TransparentColor = clNone;
+    bool Transparent = false;
+
+    // Reads and decodes the file; the format is recognised from the content, not the name.
+    void LoadFromFile(const QString& fileName);
+
+    int Width() const { return FImage.width(); }
+    int Height() const { return FImage.height(); }
+    bool Empty() const { return FImage.isNull(); }
+
+    // Copies a rectangle of this picture onto another place of it (its own canvas).
+    void CopyRect(const QRect& dest, const QRect& source);
+
+    // The picture as drawn: premultiplied, transparent pixels cleared.
+    QImage Drawable() const;
+
+    // The colours as they stand, with no transparency applied.
+    const QImage& Image() const { return FImage; }
+
+private:
+    QImage FImage;  // ARGB32, the colours
+    QImage FMaskOf; // the picture as read, which fixes the transparent pixels
+};
+
+enum class TPenStyle { psSolid, psClear };
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = TPenStyle::psSolid;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+// Drawing on a control for the length of one paint.
+class TCanvas {
+public:
+    explicit TCanvas(QPainter& painter) : FPainter(painter) {}
+
+    TPen Pen;
+    TBrush Brush;
+
+    void Draw(int x, int y, const TBitmap& bitmap);
+    void FillRect(const QRect& rect);
+    void MoveTo(int x, int y) { FPenPos = QPoint(x, y); }
+    void LineTo(int x, int y);
+    // Outlined with the pen and filled with the brush by the even-odd rule, closed.
+    void Polygon(const std::vector<QPoint>& points);
+
+private:
+    void ApplyPen();
+    void ApplyBrush();
+
+    QPainter& FPainter;
+    QPoint FPenPos;
+};

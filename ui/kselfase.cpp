@@ -1,0 +1,31 @@
+#include "kselfase.h"
+
+#include "ui_kselfase.h"
+
+TfrmSelFase::TfrmSelFase(TComponent* AOwner)
+    : TForm(AOwner, new QDialog(WindowFor(AOwner))), FUi(std::make_unique<Ui::TfrmSelFase>()) {
+    auto* dialog = static_cast<QDialog*>(Handle());
+    FUi->setupUi(dialog);
+    dialog->setFixedSize(dialog->size());
+    SetKeyPreview(true);
+    FUi->edtNumFase->setFocus();
+    Created();
+}
+
+TfrmSelFase::~TfrmSelFase() = default;
+
+int TfrmSelFase::NumFase() const {
+    const QSpinBox* edit = FUi->edtNumFase;
+    bool ok = false;
+    const int value = edit->cleanText().toInt(&ok);
+    return ok ? std::clamp(value, edit->minimum(), edit->maximum()) : edit->minimum();
+}
+
+void TfrmSelFase::FormActivate() {
+    FUi->edtNumFase->setFocus();
+}
+
+void TfrmSelFase::FormKeyUp(Word& Key, TShiftState) {
+    if (Key == VK_ESCAPE)
+        Close();
+}
