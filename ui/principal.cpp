@@ -32,6 +32,7 @@ TfrmPrincipal::TfrmPrincipal(TComponent* AOwner)
     auto* window = static_cast<QMainWindow*>(Handle());
     FUi->setupUi(window);
     window->setWindowTitle(QStringLiteral(K_TITLE));
+    window->move(245, 110);
     window->setFixedSize(window->size());
     FUi->scrClient->setBackgroundRole(QPalette::Window);
     FUi->N1->setSeparator(true);

@@ -1,0 +1,421 @@
+// The main window, the level choice and the About window, driven as a player would.
+
+#include "support.h"
+
+#include "credits.h"
+#include "kgame.h"
+#include "principal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
+
+// A key pressed and released in a window, at its focused control.
+void KeyTo(QWidget* window, Qt::Key key) {
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
+}
+
+// Runs the action on the next modal window to come up, once it is shown.
+void WhenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+// Answers the level choice with a number, or with Escape when the number is 0.
+void ChooseLevel(int number, QString* caption = nullptr) {
+    WhenModal([number, caption](QWidget* dialog) {
+        if (caption)
+            *caption = dialog->windowTitle();
+        auto* edit = dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"));
+        if (number == 0) {
+            KeyTo(dialog, Qt::Key_Escape);
+            return;
+        }
+        edit->setValue(number);
+        KeyTo(dialog, Qt::Key_Return);
+    });
+}
+
+// Presses a button of the next message box and keeps its texts.
+struct TBoxSeen {
+    QString Title, Text;
+    QStringList Buttons;
+    QString Default;
+};
+void AnswerBox(QMessageBox::StandardButton answer, TBoxSeen* seen = nullptr) {
+    WhenModal([answer, seen](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        if (seen) {
+            seen->Title = box->windowTitle();
+            seen->Text = box->text();
+            for (QAbstractButton* b : box->buttons())
+                seen->Buttons << b->text();
+            if (box->defaultButton())
+                seen->Default = box->defaultButton()->text();
+        }
+        if (answer == QMessageBox::Escape)
+            KeyTo(box, Qt::Key_Escape);
+        else
+            box->button(answer)->click();
+    });
+}
+
+} // namespace
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFixtureDir> FDir;
+    std::unique_ptr<TPauseCounter> FPauses;
+    std::unique_ptr<TfrmPrincipal> FForm;
+
+    QMainWindow* Window() const { return static_cast<QMainWindow*>(FForm->Handle()); }
+    TExGameFile* Game() const { return FForm->Game(); }
+    QString Status() const {
+        return Window()->findChild<QLabel*>(QStringLiteral("Panel0"))->text();
+    }
+    QAction* Item(const char* name) const {
+        return Window()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    void StartWindow() {
+        FForm = std::make_unique<TfrmPrincipal>(nullptr);
+        FForm->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        Window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window()));
+    }
+    // Keys go where the window's focus is; the offscreen platform does not give the
+    // activation back to the window when a dialog closes, so the test does.
+    void Key(Qt::Key key) {
+        Window()->activateWindow();
+        QApplication::setActiveWindow(Window());
+        QWidget* focus = Window()->focusWidget();
+        QTest::keyClick(focus ? focus : Window(), key);
+    }
+    bool BoardFocused() const { return Window()->focusWidget() == Game()->Handle(); }
+
+private slots:
+    void init() {
+        FDir = std::make_unique<TFixtureDir>();
+        FDir->Write(QStringLiteral("Fase1.gme"), OneMove);
+        FDir->Write(QStringLiteral("Fase7.gme"),
+                    "W0W0W0W0W0W0W0\nW0B2      D2W0\nW0W0W0W0W0W0W0\n");
+        FDir->Write(QStringLiteral("Fase8.gme"), "W0W0W0W0W0W0\nW0B2      W0\nW0W0W0W0W0W0\n");
+        FPauses = std::make_unique<TPauseCounter>();
+        Application.SetTitle(QStringLiteral(K_TITLE));
+    }
+    void cleanup() {
+        FForm.reset();
+        FPauses.reset();
+        FDir.reset();
+    }
+
+    void startsWithTheF2PromptAndAHiddenBoard() {
+        StartWindow();
+        QCOMPARE(Window()->windowTitle(), QStringLiteral(K_TITLE));
+        QVERIFY(Window()->windowTitle().startsWith(QStringLiteral("K")));
+        QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
+        QVERIFY(Game());
+        QVERIFY(!Game()->Handle()->isVisible());
+        QCOMPARE(Window()->size(), QSize(300, 300));
+        QCOMPARE(Window()->pos(), QPoint(245, 110));
+    }
+
+    void menuHasItsCaptionsShortcutsAndOrder() {
+        StartWindow();
+        QMenuBar* bar = Window()->findChild<QMenuBar*>(QStringLiteral("mmPrincipal"));
+        QVERIFY(bar);
+        QStringList seen;
+        for (QAction* top : bar->actions()) {
+            seen << top->menu()->objectName() + "=" + top->text();
+            for (QAction* item : top->menu()->actions())
+                seen << "  " + (item->isSeparator() ? item->objectName() + "=-"
+                                                    : item->objectName() + "=" + item->text() +
+                                                          "|" + item->shortcut().toString());
+        }
+        const QStringList expected = {"Jogo1=&Jogo",
+                                      "  ReiniciarJogo1=&Reiniciar Jogo|F5",
+                                      "  mnNovo=&Novo|F2",
+                                      "  N2=-",
+                                      "  Sair1=Sai&r|",
+                                      "Direcao1=&Direcao",
+                                      "  opo1=&Topo|",
+                                      "  Direita1=&Direita|",
+                                      "  Esquerda1=&Esquerda|",
+                                      "  Baixo1=&Baixo|",
+                                      "Ajuda1=Aj&uda",
+                                      "  Ajuda2=&Indice|F1",
+                                      "  N1=-",
+                                      "  Sobre1=S&obre...|"};
+        QCOMPARE(seen, expected);
+    }
+
+    void f2ThenSevenAndEnterLoadsFase7() {
+        StartWindow();
+        QString caption;
+        ChooseLevel(7, &caption);
+        Key(Qt::Key_F2);
+        QCOMPARE(caption, QStringLiteral("Selecione a fase"));
+        QCOMPARE(Game()->FileName(), QStringLiteral("Fase7.gme"));
+        QCOMPARE(Game()->BallCount(), 1);
+        QCOMPARE(Game()->MaxX(), 6);
+        QVERIFY(Game()->Handle()->isVisible());
+        QVERIFY(BoardFocused());
+        QCOMPARE(Status(), QString());
+    }
+
+    void escapeLoadsNothingAndLeavesTheBoardEmptyVisibleAndFocused() {
+        StartWindow();
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        ChooseLevel(0);
+        Key(Qt::Key_F2);
+        QCOMPARE(Game()->Points().Count(), 0);
+        QCOMPARE(Game()->Width(), 20);
+        QVERIFY(Game()->Handle()->isVisible());
+        QVERIFY(BoardFocused());
+        QCOMPARE(Game()->FileName(), QString());
+    }
+
+    void levelDialogStartsAtOneAndKeepsToItsRange() {
+        StartWindow();
+        int initial = 0, low = 0, high = 0;
+        WhenModal([&](QWidget* dialog) {
+            auto* edit = dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"));
+            initial = edit->value();
+            edit->setValue(0);
+            low = edit->value();
+            edit->setValue(500);
+            high = edit->value();
+            edit->setValue(1);
+            KeyTo(dialog, Qt::Key_Return);
+        });
+        Key(Qt::Key_F2);
+        QCOMPARE(initial, 1);
+        QCOMPARE(low, 1);
+        QCOMPARE(high, 99);
+        QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
+    }
+
+    void winningBringsTheLevelChoiceUpAtOnce() {
+        StartWindow();
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        QVERIFY(Game()->Selection()->Ball());
+        // The winning move ends in the next level choice; this time the same level again.
+        QString caption;
+        ChooseLevel(1, &caption);
+        Key(Qt::Key_Right);
+        QCOMPARE(caption, QStringLiteral("Selecione a fase"));
+        QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
+        QCOMPARE(Game()->BallCount(), 1);
+        QCOMPARE(Game()->PointAt(1, 1)->ColorIndex(), 1);
+    }
+
+    void restartAfterAWonLevelWithTheChoiceCancelledFailsOnTheEmptyName() {
+        StartWindow();
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        ChooseLevel(0);
+        Key(Qt::Key_Right);
+        QCOMPARE(Game()->Points().Count(), 0);
+        QVERIFY(Game()->Handle()->isVisible());
+
+        TErrorLog errors;
+        AnswerBox(QMessageBox::Yes);
+        Key(Qt::Key_F5);
+        QCOMPARE(errors.Messages,
+                 QStringList{QStringLiteral("Cannot open file \"\". No such file or directory")});
+        QCOMPARE(Game()->Points().Count(), 0);
+    }
+
+    void restartAsksFirstAndOnlyYesRestarts_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("escape") << int(QMessageBox::Escape) << false;
+    }
+    void restartAsksFirstAndOnlyYesRestarts() {
+        QFETCH(int, answer);
+        QFETCH(bool, restarted);
+        StartWindow();
+        ChooseLevel(8);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Right);
+        QCOMPARE(Game()->PointAt(4, 1), Game()->Selection()->Ball());
+
+        TBoxSeen seen;
+        AnswerBox(QMessageBox::StandardButton(answer), &seen);
+        Key(Qt::Key_F5);
+        QCOMPARE(seen.Title, QStringLiteral("Confirm"));
+        QCOMPARE(seen.Text, QStringLiteral("Deseja realmente reiniciar a partida?"));
+        // The platform lays the buttons out in its own order.
+        seen.Buttons.sort();
+        QCOMPARE(seen.Buttons, (QStringList{"&No", "&Yes", "Cancel"}));
+        QCOMPARE(seen.Default, QStringLiteral("&Yes"));
+        QCOMPARE(dynamic_cast<TBall*>(Game()->PointAt(1, 1)) != nullptr, restarted);
+        QCOMPARE(Game()->Selection()->Ball() == nullptr, restarted);
+    }
+
+    void aMissingLevelIsReportedAndPlayGoesOn() {
+        StartWindow();
+        TErrorLog errors;
+        ChooseLevel(42);
+        Key(Qt::Key_F2);
+        QCOMPARE(errors.Messages,
+                 QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory")
+                                 .arg(FDir->Path() + "/Fase42.gme")});
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        QCOMPARE(Game()->BallCount(), 1);
+    }
+
+    void theErrorBoxHasOneOkButtonAndTheMessage() {
+        StartWindow();
+        TBoxSeen seen;
+        ChooseLevel(42);
+        AnswerBox(QMessageBox::Ok, &seen);
+        Key(Qt::Key_F2);
+        QCOMPARE(seen.Text, QStringLiteral("Cannot open file \"%1\". No such file or directory")
+                                .arg(FDir->Path() + "/Fase42.gme"));
+        QCOMPARE(seen.Buttons, QStringList{"OK"});
+        QVERIFY(!seen.Title.contains(QStringLiteral(K_AUTHOR)));
+    }
+
+    void theWindowFitsTheBoardWithinItsMinimumAndTheScreen() {
+        StartWindow();
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        QCOMPARE(Window()->size(), QSize(250, 250)); // a small board: the minimum
+
+        QByteArray wide;
+        for (int y = 0; y < 20; ++y)
+            wide += QByteArray(2 * 30, ' ') + "B1\n";
+        FDir->Write(QStringLiteral("Fase2.gme"), wide);
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        const int menu = Window()->menuBar()->height();
+        const int status = Window()->statusBar()->height();
+        QCOMPARE(Window()->size(), QSize(31 * 20, menu + 20 * 20 + status));
+        QCOMPARE(status, 19);
+
+        // A new game does not make the window grow.
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        QCOMPARE(Window()->size(), QSize(31 * 20, menu + 20 * 20 + status));
+
+        QByteArray huge;
+        for (int y = 0; y < 200; ++y)
+            huge += QByteArray(2 * 200, ' ') + "B1\n";
+        FDir->Write(QStringLiteral("Fase3.gme"), huge);
+        ChooseLevel(3);
+        Key(Qt::Key_F2);
+        const QSize room = Window()->screen()->availableGeometry().size();
+        QVERIFY(Window()->width() <= room.width());
+        QVERIFY(Window()->height() <= room.height());
+        auto* scroll = Window()->findChild<QScrollArea*>();
+        QVERIFY(scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+    }
+
+    void aboutShowsTheLogoAndTheCredits() {
+        StartWindow();
+        QStringList seen;
+        WhenModal([&seen](QWidget* about) {
+            seen << about->windowTitle();
+            for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+                auto* label = about->findChild<QLabel*>(QString::fromLatin1(name));
+                seen << label->text() + "@" + QString::number(label->x()) + "," +
+                            QString::number(label->y());
+            }
+            auto* ok = about->findChild<QPushButton*>(QStringLiteral("btnOK"));
+            seen << ok->text();
+            KeyTo(about, Qt::Key_Escape);
+        });
+        FForm->Handle()->findChild<QAction*>(QStringLiteral("Sobre1"))->trigger();
+        const QStringList expected = {"Sobre o K",
+                                      QStringLiteral(K_AUTHOR "@73,35"),
+                                      QStringLiteral("e-mail: " K_EMAIL "@73,56"),
+                                      QStringLiteral("site: " K_SITE "@73,70"),
+                                      "K@0,7",
+                                      "K@3,10",
+                                      "&OK"};
+        QCOMPARE(seen, expected);
+    }
+
+    void directionCommandsMoveTheSelectedBall() {
+        StartWindow();
+        FDir->Write(QStringLiteral("Fase5.gme"), "      \n  B1  \n      \n");
+        ChooseLevel(5);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        TBall* ball = Game()->Selection()->Ball();
+        Item("opo1")->trigger();
+        QCOMPARE(QPoint(ball->X(), ball->Y()), QPoint(1, 0));
+        Item("Direita1")->trigger();
+        QCOMPARE(QPoint(ball->X(), ball->Y()), QPoint(2, 0));
+        Item("Baixo1")->trigger();
+        QCOMPARE(QPoint(ball->X(), ball->Y()), QPoint(2, 2));
+        Item("Esquerda1")->trigger();
+        QCOMPARE(QPoint(ball->X(), ball->Y()), QPoint(0, 2));
+    }
+
+    void aMissingImageAtStartLeavesAWindowWithoutABoard() {
+        FDir->Remove(QStringLiteral("BackGround.sys"));
+        TErrorLog errors;
+        StartWindow();
+        QCOMPARE(errors.Messages,
+                 QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory")
+                                 .arg(FDir->Path() + "/BackGround.sys")});
+        QVERIFY(!Game());
+        QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
+        for (const char* name :
+             {"mnNovo", "ReiniciarJogo1", "opo1", "Direita1", "Esquerda1", "Baixo1", "Sobre1"})
+            Item(name)->trigger();
+        QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
+    }
+
+    void exitClosesTheWindow() {
+        StartWindow();
+        Item("Sair1")->trigger();
+        QVERIFY(!Window()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWindows)
+#include "test_windows.moc"
