@@ -53,10 +53,14 @@ TFileKey KeyOf(const QString& fileName, const struct stat& st) {
 }
 
 QImage Decode(const QByteArray& data) {
-    QImage image = QImage::fromData(data);
+    // Kept as decoded (a palette picture stays small); converted only when drawn or edited.
+    // PNG, told by its signature, goes straight to Qt's own reader; only other content makes
+    // Qt ask each of its image plugins, which costs start-up time.
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    QImage image = QImage::fromData(data, data.startsWith(pngSignature) ? "PNG" : nullptr);
     if (image.isNull())
         throw EInvalidGraphic();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
 }
 
 } // namespace
@@ -79,7 +83,7 @@ void TBitmap::CopyRect(const QRect& dest, const QRect& source) {
         return;
     }
     // Only the colours move: the transparent pixels stay those of the picture as read.
-    QImage result = FImage;
+    QImage result = FImage.convertToFormat(QImage::Format_ARGB32);
     const QRect bounds = FImage.rect();
     for (int y = 0; y < std::min(dest.height(), source.height()); ++y)
         for (int x = 0; x < std::min(dest.width(), source.width()); ++x) {
@@ -87,7 +91,7 @@ void TBitmap::CopyRect(const QRect& dest, const QRect& source) {
             const QPoint to = dest.topLeft() + QPoint(x, y);
             if (!bounds.contains(from) || !bounds.contains(to))
                 continue;
-            result.setPixel(to, FImage.pixel(from));
+            result.setPixel(to, FImage.pixel(from) | 0xFF000000);
         }
     FImage = CopiedRects.Add(key, result);
 }
@@ -101,11 +105,12 @@ QImage TBitmap::Drawable() const {
     const TMaskKey key{FImage.cacheKey(), FMaskOf.cacheKey(), colour, Transparent};
     if (const QImage* done = MaskedImages.Find(key))
         return *done;
-    QImage result = FImage;
+    QImage result = FImage.convertToFormat(QImage::Format_ARGB32);
     if (Transparent) {
+        const QImage maskOf = FMaskOf.convertToFormat(QImage::Format_ARGB32);
         const QRgb leftOut = colour & RGB_MASK;
         for (int y = 0; y < result.height(); ++y) {
-            const QRgb* mask = reinterpret_cast<const QRgb*>(FMaskOf.constScanLine(y));
+            const QRgb* mask = reinterpret_cast<const QRgb*>(maskOf.constScanLine(y));
             QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
             for (int x = 0; x < result.width(); ++x)
                 if ((mask[x] & RGB_MASK) == leftOut)

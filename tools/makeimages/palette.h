@@ -20,7 +20,7 @@ inline constexpr std::array<QRgb, kBallCount> kPalette = {
 };
 
 inline constexpr int kSelectionSize = 28;
-inline constexpr int kBackgroundWidth = 1280;
-inline constexpr int kBackgroundHeight = 1024;
+inline constexpr int kBackgroundWidth = 800;
+inline constexpr int kBackgroundHeight = 600;
 
 } // namespace images
