@@ -88,6 +88,9 @@ protected:
         if (!FControl)
             return;
         QPainter painter(this);
+        // The widget claims to paint all of itself, so what the control leaves undrawn gets
+        // the window's own colour here, not whatever the surface held before.
+        painter.fillRect(e->rect(), palette().window());
         Application.Guard([&] { FControl->PaintWindow(painter, e->region()); });
     }
 
