@@ -36,7 +36,8 @@ struct TMove {
 enum class TSolveStatus { Solved, NoSolution, MemoryBoundExceeded };
 
 struct TSolveOptions {
-    // Everything the search keeps (states, back links, hash table) is counted against this.
+    // Everything the search keeps (states, back links, hash set) is counted against this;
+    // the search gives up rather than grow past it.
     std::size_t MemoryBoundBytes = std::size_t{2} << 30;
 };
 
@@ -44,8 +45,7 @@ struct TSolveResult {
     TSolveStatus Status = TSolveStatus::NoSolution;
     std::vector<TMove> Moves; // a shortest solution when Status is Solved
     std::size_t StatesVisited = 0;
-    std::size_t MaxStates = 0; // the memory bound expressed in states
-    std::string Message;       // one sentence describing the outcome
+    std::string Message; // one sentence describing the outcome
 };
 
 TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options = {});
