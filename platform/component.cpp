@@ -46,8 +46,7 @@ void TComponent::ClearWeakRefs() {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     // By index: a listener may itself leave during the walk.
     for (size_t i = 0; i < FListeners.size(); ++i)
-        if (FListeners[i] != AComponent)
-            FListeners[i]->Notification(AComponent, Operation);
+        FListeners[i]->Notification(AComponent, Operation);
 }
 
 void TComponent::ListenToSiblings() {

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
 Word KeyFromQt(int key) {
     switch (key) {
     case Qt::Key_Tab:
@@ -37,7 +35,7 @@ Word KeyFromQt(int key) {
     }
 }
 
-TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, int key = 0) {
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, int key) {
     TShiftState shift = 0;
     if (modifiers & Qt::ShiftModifier || key == Qt::Key_Backtab)
         shift |= ssShift;
@@ -47,6 +45,8 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, int key = 0) {
         shift |= ssCtrl;
     return shift;
 }
+
+namespace {
 
 TMouseButton ButtonFromQt(Qt::MouseButton button) {
     switch (button) {

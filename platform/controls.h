@@ -31,6 +31,10 @@ using TShiftState = unsigned;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+// Qt's key and modifiers as handlers see them.
+Word KeyFromQt(int key);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, int key = 0);
+
 // Anything with a place and a size on a parent.
 class TControl : public TComponent {
 public:

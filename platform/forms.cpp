@@ -28,18 +28,8 @@ protected:
             !static_cast<QKeyEvent*>(event)->isAutoRepeat() && IsFirstReceiver(watched))
             Application.Guard([&] {
                 auto* key = static_cast<QKeyEvent*>(event);
-                Word code = key->key() == Qt::Key_Escape ? VK_ESCAPE
-                            : key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                                ? VK_RETURN
-                                : static_cast<Word>(key->key() < 0x80 ? key->key() : 0);
-                TShiftState shift = 0;
-                if (key->modifiers() & Qt::ShiftModifier)
-                    shift |= ssShift;
-                if (key->modifiers() & Qt::ControlModifier)
-                    shift |= ssCtrl;
-                if (key->modifiers() & Qt::AltModifier)
-                    shift |= ssAlt;
-                FForm->FormKeyUp(code, shift);
+                Word code = KeyFromQt(key->key());
+                FForm->FormKeyUp(code, ShiftFromQt(key->modifiers(), key->key()));
             });
         return QObject::eventFilter(watched, event);
     }
