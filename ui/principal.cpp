@@ -33,7 +33,7 @@ TfrmPrincipal::TfrmPrincipal(TComponent* AOwner)
     auto* window = static_cast<QMainWindow*>(Handle());
     FUi->setupUi(window);
     window->setWindowTitle(QStringLiteral(K_TITLE));
-    window->setWindowIcon(QIcon(QStringLiteral(":/icons/k.png"))); // k@2x.png comes along
+    window->setWindowIcon(QIcon(QStringLiteral(":/icons/k.png")));
     window->move(245, 110);
     window->setFixedSize(window->size());
     FUi->scrClient->setBackgroundRole(QPalette::Window);
