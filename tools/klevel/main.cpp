@@ -77,7 +77,7 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
     PrintCounts(level, 'B', "balls");
     PrintCounts(level, 'D', "doors");
     if (level.MaxX < 0) {
-        std::cout << "  cannot be won: the level has no cells\n";
+        std::cout << "  no solution: the level has no cells\n";
         return ExitFailed;
     }
     TSolveResult result;
@@ -89,7 +89,7 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
                   << " states searched)\n";
         return ExitOk;
     case TSolveStatus::NoSolution:
-        std::cout << "  cannot be won: " << result.Message << '\n';
+        std::cout << "  " << result.Message << '\n';
         return ExitFailed;
     case TSolveStatus::MemoryBoundExceeded:
         std::cout << "  unknown whether it can be won: " << result.Message << '\n';
