@@ -1,0 +1,563 @@
+// The board and its pieces: the palette, the cells and what stands on them, the ball count, the
+// extent, emptying and destroying the board; and the level files: how their text becomes
+// pieces, what a load that fails leaves behind, and reading the same file again.
+
+#include "support.h"
+
+#include "exceptions.h"
+#include "kgame.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+// The pieces of a board in list order, as "B1(2,3)": kind, colour index, cell.
+QString Describe(const TGame& game) {
+    QStringList parts;
+    for (int i = 0; i < game.Points().Count(); ++i) {
+        const TGamePoint* point = game.Points().Items(i);
+        const char kind = dynamic_cast<const TBall*>(point)   ? 'B'
+                          : dynamic_cast<const TDoor*>(point) ? 'D'
+                          : dynamic_cast<const TWall*>(point) ? 'W'
+                                                              : '?';
+        parts << QStringLiteral("%1%2(%3,%4)")
+                     .arg(QLatin1Char(kind))
+                     .arg(point->ColorIndex())
+                     .arg(point->X())
+                     .arg(point->Y());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+int BallsListed(const TGame& game) {
+    int balls = 0;
+    for (int i = 0; i < game.Points().Count(); ++i)
+        balls += dynamic_cast<const TBall*>(game.Points().Items(i)) != nullptr;
+    return balls;
+}
+
+// The message of what the call raised; empty when it raised nothing.
+template <typename F> QString ErrorOf(F&& call) {
+    try {
+        call();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+QString FullPath(const QString& name) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(name));
+}
+
+const QByteArray ExampleLevel = "W0W0W0W0W0\r\n"
+                                "W0B1  D1W0\r\n"
+                                "W0W0W0W0W0\r\n";
+
+const QString ExamplePieces = QStringLiteral("W0(0,0) W0(1,0) W0(2,0) W0(3,0) W0(4,0) "
+                                             "W0(0,1) B1(1,1) D1(3,1) W0(4,1) "
+                                             "W0(0,2) W0(1,2) W0(2,2) W0(3,2) W0(4,2)");
+
+// What a board told a listener about the pieces it lost: at each loss, whether the piece was
+// still in the list, and the list's length and the ball count then.
+struct TRemovals {
+    int StillListed = 0;
+    std::vector<int> Counts;
+    std::vector<int> BallCounts;
+};
+
+class TRemovalWatch : public TComponent {
+public:
+    TRemovalWatch(TGame* game, TRemovals& removals)
+        : TComponent(game), FGame(game), FRemovals(removals) {
+        ListenToSiblings();
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != TOperation::opRemove || AComponent == FGame->Selection())
+            return;
+        // The piece is half destroyed by now: only the live pieces in the list are looked at.
+        for (int i = 0; i < FGame->Points().Count(); ++i)
+            FRemovals.StillListed += FGame->Points().Items(i) == AComponent;
+        FRemovals.Counts.push_back(FGame->Points().Count());
+        FRemovals.BallCounts.push_back(FGame->BallCount());
+    }
+
+private:
+    TGame* FGame;
+    TRemovals& FRemovals;
+};
+
+} // namespace
+
+class TestBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Pieces and the board
+
+    void paletteMapsIndexToColour_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<TColor>("colour");
+        const TColor expected[] = {clNavy,   clRed,  clGreen, clYellow, clFuchsia,
+                                   clMaroon, clBlue, clAqua,  clOlive,  clTeal};
+        for (int i = 0; i < 10; ++i)
+            QTest::addRow("%d", i) << i << expected[i];
+        QTest::newRow("10 is lime") << 10 << clLime;
+        QTest::newRow("-1 is lime") << -1 << clLime;
+        QTest::newRow("INT_MIN is lime") << INT_MIN << clLime;
+    }
+
+    void paletteMapsIndexToColour() {
+        QFETCH(int, index);
+        QFETCH(TColor, colour);
+        QCOMPARE(ColorFromIndex(index), colour);
+    }
+
+    void newPiecesTakeTheirColourFromTheIndexOnlyWhenSet() {
+        TFixtureDir dir;
+        TGame game(nullptr);
+        auto* door = new TDoor(&game, 0, 0);
+        auto* wall = new TWall(&game, 1, 0);
+        auto* ball = new TBall(&game, 2, 0);
+        QCOMPARE(door->Color(), clWhite);
+        QCOMPARE(wall->Color(), clBlue);
+        QCOMPARE(ball->Color(), clBlue);
+        door->SetColorIndex(3);
+        wall->SetColorIndex(1);
+        ball->SetColorIndex(9);
+        QCOMPARE(door->Color(), clYellow);
+        QCOMPARE(wall->Color(), clRed);
+        QCOMPARE(ball->Color(), clTeal);
+        QCOMPARE(door->ColorIndex(), 3);
+        QCOMPARE(ball->BoundsRect(), QRect(40, 0, 20, 20));
+    }
+
+    void newBoardIsSizedByItsFirstClear() {
+        TFixtureDir dir;
+        TGame game(nullptr);
+        QCOMPARE(game.MaxX(), 0);
+        QCOMPARE(game.MaxY(), 0);
+        QCOMPARE(game.BallCount(), 0);
+        QCOMPARE(game.Points().Count(), 0);
+        QVERIFY(game.Width() != 20 || game.Height() != 20);
+        game.Clear();
+        QCOMPARE(game.Width(), 20);
+        QCOMPARE(game.Height(), 20);
+    }
+
+    void clearEmptiesTheBoard() {
+        TFixtureDir dir;
+        TPauseCounter pauses;
+        dir.Write(QStringLiteral("level.gme"), ExampleLevel + "B2B3\r\n");
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("level.gme"));
+        QCOMPARE(game.BallCount(), 3);
+        auto* ball = dynamic_cast<TBall*>(game.PointAt(1, 1));
+        QVERIFY(ball);
+        game.Selection()->Select(ball);
+        const TWeakRef<TBall> selected(ball);
+
+        game.Clear();
+        QCOMPARE(game.FileName(), QString());
+        QVERIFY(!selected);
+        QCOMPARE(game.Points().Count(), 0);
+        QCOMPARE(game.BallCount(), 0);
+        QCOMPARE(game.MaxX(), 0);
+        QCOMPARE(game.MaxY(), 0);
+        QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
+        QCOMPARE(game.Selection()->Ball(), nullptr);
+        QVERIFY(!game.Selection()->Visible());
+        QCOMPARE(game.PointAt(1, 1), nullptr);
+        QCOMPARE(game.PointAt(0, 0), nullptr);
+    }
+
+    void pointAtFindsTheFirstPieceCreatedOnTheCell() {
+        TFixtureDir dir;
+        TGame game(nullptr);
+        auto* wall = new TWall(&game, 2, 1);
+        auto* ball = new TBall(&game, 2, 1);
+        auto* door = new TDoor(&game, 0, 0);
+        QCOMPARE(game.PointAt(2, 1), wall);
+        QCOMPARE(game.PointAt(0, 0), door);
+        for (const QPoint cell :
+             {QPoint(1, 1), QPoint(3, 1), QPoint(2, 0), QPoint(-1, 0), QPoint(0, -1),
+              QPoint(-2, -1), QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 0), QPoint(100, 100)})
+            QVERIFY2(!game.PointAt(cell.x(), cell.y()),
+                     qPrintable(QStringLiteral("(%1,%2)").arg(cell.x()).arg(cell.y())));
+
+        // Which piece is first depends on when it was made, not on when it came to the cell.
+        door->SetX(2);
+        door->SetY(1);
+        QCOMPARE(game.PointAt(2, 1), wall);
+        QCOMPARE(game.PointAt(0, 0), nullptr);
+        wall->SetY(5);
+        QCOMPARE(game.PointAt(2, 1), ball);
+        QCOMPARE(game.PointAt(2, 5), wall);
+        wall->SetY(1);
+        QCOMPARE(game.PointAt(2, 1), wall);
+        delete wall;
+        QCOMPARE(game.PointAt(2, 1), ball);
+        delete ball;
+        QCOMPARE(game.PointAt(2, 1), door);
+    }
+
+    void destroyingABallLowersTheCountByOne() {
+        TFixtureDir dir;
+        TGame game(nullptr);
+        auto* first = new TBall(&game, 0, 0);
+        new TWall(&game, 1, 0);
+        auto* last = new TBall(&game, 2, 0);
+        new TBall(&game, 3, 0);
+        QCOMPARE(game.BallCount(), 3);
+        game.Selection()->Select(last);
+        delete last;
+        QCOMPARE(game.BallCount(), 2);
+        QCOMPARE(game.Selection()->Ball(), nullptr);
+        QCOMPARE(game.PointAt(2, 0), nullptr);
+        QCOMPARE(Describe(game), QStringLiteral("B0(0,0) W0(1,0) B0(3,0)"));
+        delete first;
+        QCOMPARE(game.BallCount(), 1);
+        QCOMPARE(BallsListed(game), 1);
+    }
+
+    void overflowingCoordinatesLeaveThePieceInPlace_data() {
+        QTest::addColumn<bool>("alongX");
+        QTest::addColumn<int>("value");
+        QTest::newRow("x huge") << true << INT_MAX;
+        QTest::newRow("x just too far") << true << INT_MAX / 20 + 1;
+        QTest::newRow("x far negative") << true << INT_MIN / 20 - 1;
+        QTest::newRow("y huge") << false << INT_MAX;
+        QTest::newRow("y far negative") << false << INT_MIN;
+    }
+
+    void overflowingCoordinatesLeaveThePieceInPlace() {
+        QFETCH(bool, alongX);
+        QFETCH(int, value);
+        TFixtureDir dir;
+        TGame game(nullptr);
+        auto* ball = new TBall(&game, 3, 4);
+        const QString error = ErrorOf([&] { alongX ? ball->SetX(value) : ball->SetY(value); });
+        QCOMPARE(error, QStringLiteral("Integer overflow"));
+        QCOMPARE(ball->X(), 3);
+        QCOMPARE(ball->Y(), 4);
+        QCOMPARE(ball->BoundsRect(), QRect(60, 80, 20, 20));
+        QCOMPARE(game.PointAt(3, 4), ball);
+    }
+
+    void overflowingExtentKeepsTheBoard() {
+        TFixtureDir dir;
+        TGame game(nullptr);
+        game.SetMaxX(4);
+        QCOMPARE(ErrorOf([&] { game.SetMaxX(INT_MAX); }), QStringLiteral("Integer overflow"));
+        QCOMPARE(ErrorOf([&] { game.SetMaxY(INT_MAX / 20); }), QStringLiteral("Integer overflow"));
+        QCOMPARE(game.MaxX(), 4);
+        QCOMPARE(game.Width(), 100);
+        game.SetMaxY(INT_MAX / 20 - 1);
+        QCOMPARE(game.Height(), INT_MAX / 20 * 20);
+    }
+
+    // The pieces and the marker go before the list they leave, and every ball still counts down.
+    void destroyingAFullBoardTakesEveryPieceOutOfTheList() {
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("level.gme"), ExampleLevel + "B2B3D2\r\n");
+        TRemovals removals;
+        auto* game = new TGameFile(nullptr);
+        // Made before the pieces, so it is destroyed after them and hears of each.
+        new TRemovalWatch(game, removals);
+        game->LoadFromFile(QStringLiteral("level.gme"));
+        QCOMPARE(game->Points().Count(), 17);
+        QCOMPARE(game->BallCount(), 3);
+        game->Selection()->Select(dynamic_cast<TBall*>(game->PointAt(1, 3)));
+        QVERIFY(game->Selection()->Ball());
+        std::vector<TWeakRef<TGamePoint>> pieces;
+        for (int i = 0; i < game->Points().Count(); ++i)
+            pieces.emplace_back(game->Points().Items(i));
+
+        delete game;
+        for (const auto& piece : pieces)
+            QVERIFY(!piece);
+        QCOMPARE(removals.StillListed, 0);
+        // Last first: D2, B3, B2, then the example's fourteen pieces with its one ball.
+        std::vector<int> counts;
+        for (int left = 16; left >= 0; --left)
+            counts.push_back(left);
+        QCOMPARE(removals.Counts, counts);
+        std::vector<int> balls(17, 0);
+        balls[0] = 3;
+        balls[1] = 2;
+        for (int i = 2; i < 17; ++i)
+            balls[i] = i < 10 ? 1 : 0;
+        QCOMPARE(removals.BallCounts, balls);
+    }
+
+    // Level files
+
+    void levelTextBecomesPieces_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("maxX");
+        QTest::addColumn<int>("maxY");
+        QTest::addColumn<QString>("pieces");
+
+        QTest::newRow("example") << ExampleLevel << 4 << 2 << ExamplePieces;
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << QString();
+        QTest::newRow("every kind and digit")
+            << QByteArray("B0B9D0D9W0W9") << 5 << 0
+            << QStringLiteral("B0(0,0) B9(1,0) D0(2,0) D9(3,0) W0(4,0) W9(5,0)");
+        QTest::newRow("CR LF") << QByteArray("B1D2\r\nW3") << 1 << 1
+                               << QStringLiteral("B1(0,0) D2(1,0) W3(0,1)");
+        QTest::newRow("lone LF") << QByteArray("B1\nD2\nW3") << 0 << 2
+                                 << QStringLiteral("B1(0,0) D2(0,1) W3(0,2)");
+        QTest::newRow("lone CR") << QByteArray("B1\rD2\rW3") << 0 << 2
+                                 << QStringLiteral("B1(0,0) D2(0,1) W3(0,2)");
+        QTest::newRow("LF CR is two ends")
+            << QByteArray("B1\n\rD2") << 0 << 2 << QStringLiteral("B1(0,0) D2(0,2)");
+        QTest::newRow("CR CR is two ends")
+            << QByteArray("B1\r\rD2") << 0 << 2 << QStringLiteral("B1(0,0) D2(0,2)");
+        QTest::newRow("CR LF LF") << QByteArray("B1\r\n\nD2") << 0 << 2
+                                  << QStringLiteral("B1(0,0) D2(0,2)");
+        QTest::newRow("final line end adds no row")
+            << QByteArray("B1\r\nD2\r\n") << 0 << 1 << QStringLiteral("B1(0,0) D2(0,1)");
+        QTest::newRow("NUL ends the text")
+            << QByteArray("B1\0D2\nW3", 9) << 0 << 0 << QStringLiteral("B1(0,0)");
+        QTest::newRow("NUL inside a cell") << QByteArray("W1B\0"
+                                                         "2",
+                                                         5)
+                                           << 0 << 0 << QStringLiteral("W1(0,0)");
+        QTest::newRow("lone trailing char ignored")
+            << QByteArray("B1D") << 0 << 0 << QStringLiteral("B1(0,0)");
+        QTest::newRow("lone trailing char of an empty cell")
+            << QByteArray("W0W0 ") << 1 << 0 << QStringLiteral("W0(0,0) W0(1,0)");
+        QTest::newRow("one-char line uses a row")
+            << QByteArray("B\nW1") << 0 << 1 << QStringLiteral("W1(0,1)");
+        QTest::newRow("one-char last line adds no row")
+            << QByteArray("W1W2\nB") << 1 << 0 << QStringLiteral("W1(0,0) W2(1,0)");
+        QTest::newRow("one-char level") << QByteArray("B") << 0 << 0 << QString();
+        QTest::newRow("lower-case b is empty")
+            << QByteArray("b1W2\nd1w1") << 1 << 1 << QStringLiteral("W2(1,0)");
+        QTest::newRow("other first chars, any second")
+            << QByteArray(" B.D-Wxx1Z") << 4 << 0 << QString();
+        QTest::newRow("trailing spaces widen")
+            << QByteArray("W0W0    \nW1") << 3 << 1 << QStringLiteral("W0(0,0) W0(1,0) W1(0,1)");
+        QTest::newRow("widest line in the middle")
+            << QByteArray("W0\nW0    B1\nW0") << 3 << 2
+            << QStringLiteral("W0(0,0) W0(0,1) B1(3,1) W0(0,2)");
+        QTest::newRow("blank lines leave empty rows")
+            << QByteArray("W0\n\n\nW0") << 0 << 3 << QStringLiteral("W0(0,0) W0(0,3)");
+        QTest::newRow("blank last line adds no row")
+            << QByteArray("W0W0\r\n\r\n") << 1 << 0 << QStringLiteral("W0(0,0) W0(1,0)");
+        QTest::newRow("empty cells alone give the extent")
+            << QByteArray("  \n      \n..") << 2 << 2 << QString();
+        QTest::newRow("8-bit characters are empty") << QByteArray("\xff"
+                                                                  "1\x80\x80W4")
+                                                    << 2 << 0 << QStringLiteral("W4(2,0)");
+    }
+
+    void levelTextBecomesPieces() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, maxX);
+        QFETCH(int, maxY);
+        QFETCH(QString, pieces);
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase1.gme"), text);
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("Fase1.gme"));
+        QCOMPARE(Describe(game), pieces);
+        QCOMPARE(game.MaxX(), maxX);
+        QCOMPARE(game.MaxY(), maxY);
+        QCOMPARE(game.BoundsRect().size(), QSize(20 * (maxX + 1), 20 * (maxY + 1)));
+        QCOMPARE(game.BallCount(), int(pieces.count(QLatin1Char('B'))));
+        QCOMPARE(game.FileName(), QStringLiteral("Fase1.gme"));
+        for (int i = 0; i < game.Points().Count(); ++i) {
+            TGamePoint* point = game.Points().Items(i);
+            QCOMPARE(game.PointAt(point->X(), point->Y()), point);
+            QCOMPARE(point->BoundsRect(), QRect(20 * point->X(), 20 * point->Y(), 20, 20));
+            QCOMPARE(point->Color(), ColorFromIndex(point->ColorIndex()));
+        }
+    }
+
+    // A load that fails keeps what it made before the failing cell, and the extent reached
+    // with that cell; the rest is not read, and the file counts as not read.
+    void failedLoadKeepsWhatWasReadBefore_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("brokenImage"); // removed, or replaced by brokenContent
+        QTest::addColumn<QByteArray>("brokenContent");
+        QTest::addColumn<QString>("message"); // %1: the fixture folder
+        QTest::addColumn<int>("maxX");
+        QTest::addColumn<int>("maxY");
+        QTest::addColumn<QString>("pieces");
+
+        const QByteArray level = "W0\nB1W0Dx  \nW1W1W1W1W1";
+        QTest::newRow("letter for a digit") << level << QString() << QByteArray()
+                                            << QStringLiteral("'x' is not a valid integer value")
+                                            << 2 << 1 << QStringLiteral("W0(0,0) B1(0,1) W0(1,1)");
+        QTest::newRow("space for a digit") << QByteArray("B1W ") << QString() << QByteArray()
+                                           << QStringLiteral("' ' is not a valid integer value")
+                                           << 1 << 0 << QStringLiteral("B1(0,0)");
+        QTest::newRow("sign for a digit")
+            << QByteArray("\nB-B1") << QString() << QByteArray()
+            << QStringLiteral("'-' is not a valid integer value") << 0 << 1 << QString();
+        QTest::newRow("first cell")
+            << QByteArray("D.") << QString() << QByteArray()
+            << QStringLiteral("'.' is not a valid integer value") << 0 << 0 << QString();
+        QTest::newRow("no wall picture")
+            << QByteArray("B1D2\nB3W0B4") << QStringLiteral("wall.sys") << QByteArray()
+            << QStringLiteral("Cannot open file \"%1/wall.sys\". No such file or directory") << 1
+            << 1 << QStringLiteral("B1(0,0) D2(1,0) B3(0,1)");
+        QTest::newRow("wall picture not an image")
+            << QByteArray("D2  W0B4") << QStringLiteral("wall.sys") << QByteArray("not a picture")
+            << QStringLiteral("Image format not recognized") << 2 << 0 << QStringLiteral("D2(0,0)");
+        QTest::newRow("no ball picture")
+            << QByteArray("W0D2B3B4") << QStringLiteral("ball.sys") << QByteArray()
+            << QStringLiteral("Cannot open file \"%1/ball.sys\". No such file or directory") << 2
+            << 0 << QStringLiteral("W0(0,0) D2(1,0) B3(2,0)");
+        QTest::newRow("ball picture not an image")
+            << QByteArray("B5") << QStringLiteral("ball.sys") << QByteArray("GIF89a?")
+            << QStringLiteral("Image format not recognized") << 0 << 0 << QStringLiteral("B5(0,0)");
+    }
+
+    void failedLoadKeepsWhatWasReadBefore() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, brokenImage);
+        QFETCH(QByteArray, brokenContent);
+        QFETCH(QString, message);
+        QFETCH(int, maxX);
+        QFETCH(int, maxY);
+        QFETCH(QString, pieces);
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase2.gme"), text);
+        TGameFile game(nullptr);
+        if (!brokenImage.isEmpty()) {
+            if (brokenContent.isEmpty())
+                dir.Remove(brokenImage);
+            else
+                dir.Write(brokenImage, brokenContent);
+        }
+        QCOMPARE(ErrorOf([&] { game.LoadFromFile(QStringLiteral("Fase2.gme")); }),
+                 message.contains(QLatin1String("%1")) ? message.arg(FullPath(QStringLiteral(".")))
+                                                       : message);
+        QCOMPARE(Describe(game), pieces);
+        QCOMPARE(game.MaxX(), maxX);
+        QCOMPARE(game.MaxY(), maxY);
+        QCOMPARE(game.BoundsRect().size(), QSize(20 * (maxX + 1), 20 * (maxY + 1)));
+        QCOMPARE(game.BallCount(), BallsListed(game));
+        QCOMPARE(game.FileName(), QString());
+        // A ball that could not read its picture still holds its index.
+        for (int i = 0; i < game.Points().Count(); ++i)
+            QCOMPARE(game.Points().Items(i)->Color(),
+                     ColorFromIndex(game.Points().Items(i)->ColorIndex()));
+    }
+
+    void unopenableFileLeavesAnEmptyBoard_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shownAs");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("Fase9.gme") << QStringLiteral("Fase9.gme")
+                                 << QStringLiteral("No such file or directory");
+        QTest::newRow("missing, roundabout name")
+            << QStringLiteral("./levels/../Fase9.gme") << QStringLiteral("Fase9.gme")
+            << QStringLiteral("No such file or directory");
+        QTest::newRow("a directory") << QStringLiteral("levels") << QStringLiteral("levels")
+                                     << QStringLiteral("Is a directory");
+    }
+
+    void unopenableFileLeavesAnEmptyBoard() {
+        QFETCH(QString, name);
+        QFETCH(QString, shownAs);
+        QFETCH(QString, reason);
+        TFixtureDir dir;
+        QVERIFY(QDir(dir.Path()).mkdir(QStringLiteral("levels")));
+        dir.Write(QStringLiteral("Fase1.gme"), ExampleLevel);
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("Fase1.gme"));
+        game.Selection()->Select(dynamic_cast<TBall*>(game.PointAt(1, 1)));
+
+        QCOMPARE(ErrorOf([&] { game.LoadFromFile(name); }),
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(shownAs), reason));
+        QCOMPARE(game.Points().Count(), 0);
+        QCOMPARE(game.BallCount(), 0);
+        QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
+        QCOMPARE(game.FileName(), QString());
+        QCOMPARE(game.Selection()->Ball(), nullptr);
+    }
+
+    void restartBeforeAnyLoadFailsOnTheEmptyName() {
+        TFixtureDir dir;
+        TGameFile game(nullptr);
+        new TWall(&game, 3, 3);
+        game.SetMaxX(3);
+        QCOMPARE(ErrorOf([&] { game.Restart(); }),
+                 QStringLiteral("Cannot open file \"\". No such file or directory"));
+        QCOMPARE(game.Points().Count(), 0);
+        QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
+        QCOMPARE(game.FileName(), QString());
+    }
+
+    void emptyFileIsAnEmptyLevelThatRestarts() {
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase3.gme"), QByteArray());
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("Fase3.gme"));
+        QCOMPARE(game.Points().Count(), 0);
+        QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
+        QCOMPARE(game.FileName(), QStringLiteral("Fase3.gme"));
+        // Restart reads the file afresh, not a copy of what was read.
+        dir.Write(QStringLiteral("Fase3.gme"), "B4");
+        game.Restart();
+        QCOMPARE(Describe(game), QStringLiteral("B4(0,0)"));
+        QCOMPARE(game.FileName(), QStringLiteral("Fase3.gme"));
+    }
+
+    // Every piece of the level before goes first, the selected ball and moved pieces included.
+    void newLoadAndRestartStartFromAnEmptyBoard_data() {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("second file") << false;
+        QTest::newRow("restart") << true;
+    }
+
+    void newLoadAndRestartStartFromAnEmptyBoard() {
+        QFETCH(bool, restart);
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase1.gme"), ExampleLevel + "B2B3    B2");
+        dir.Write(QStringLiteral("Fase2.gme"), "B5  B6\nD5");
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("Fase1.gme"));
+        QCOMPARE(game.BallCount(), 4);
+        std::vector<TWeakRef<TGamePoint>> before;
+        for (int i = 0; i < game.Points().Count(); ++i)
+            before.emplace_back(game.Points().Items(i));
+        auto* ball = dynamic_cast<TBall*>(game.PointAt(1, 3));
+        game.Selection()->Select(ball);
+        ball->SetX(2); // a ball moved on, and one absorbed
+        delete game.PointAt(4, 3);
+        QCOMPARE(game.BallCount(), 3);
+
+        const QString file = restart ? QStringLiteral("Fase1.gme") : QStringLiteral("Fase2.gme");
+        restart ? game.Restart() : game.LoadFromFile(file);
+        for (const auto& piece : before)
+            QVERIFY(!piece);
+        QCOMPARE(game.Selection()->Ball(), nullptr);
+        QVERIFY(!game.Selection()->Visible());
+        QCOMPARE(game.FileName(), file);
+        if (restart) {
+            QCOMPARE(Describe(game), ExamplePieces + " B2(0,3) B3(1,3) B2(4,3)");
+            QCOMPARE(game.MaxX(), 4);
+            QCOMPARE(game.MaxY(), 3);
+            QCOMPARE(game.BallCount(), 4);
+        } else {
+            QCOMPARE(Describe(game), QStringLiteral("B5(0,0) B6(2,0) D5(0,1)"));
+            QCOMPARE(game.MaxX(), 2);
+            QCOMPARE(game.MaxY(), 1);
+            QCOMPARE(game.BallCount(), 2);
+        }
+    }
+};
+
+QTEST_MAIN(TestBoard)
+#include "test_board.moc"
