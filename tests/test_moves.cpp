@@ -1,0 +1,726 @@
+// Selecting balls and sliding them: how far a move goes and how many pauses it takes, the
+// marker during and after a slide, Tab cycling, the board's keys and clicks, and what a slide
+// does when the player acts during one of its pauses, down to random sequences of such acts.
+
+#include "support.h"
+
+#include "kgame.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+const QPoint NoBall(-1, -1);
+const QPoint Gone(-2, -2); // the ball was absorbed
+
+QByteArray Rows(std::initializer_list<const char*> rows) {
+    QByteArray text;
+    for (const char* row : rows)
+        text += QByteArray(row) + '\n';
+    return text;
+}
+
+QPoint CellOf(const TGamePoint* point) {
+    return point ? QPoint(point->X(), point->Y()) : NoBall;
+}
+
+QPoint Centre(QPoint cell) {
+    return cell * TGamePoint::CellSize() + QPoint(10, 10);
+}
+
+// A level read from a file onto a board of its own, with its pauses counted and its wins too.
+class TBoard {
+public:
+    explicit TBoard(const QByteArray& level) {
+        Dir.Write(QStringLiteral("level.gme"), level);
+        Game.LoadFromFile(QStringLiteral("level.gme"));
+        Game.SetOnGameWin([this](TComponent*) { ++Wins; });
+    }
+
+    void Show() {
+        Game.SetVisible(true);
+        QVERIFY(QTest::qWaitForWindowExposed(Game.Handle()));
+        Game.Handle()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Game.Handle()));
+    }
+
+    TBall* BallAt(QPoint cell) const {
+        return dynamic_cast<TBall*>(Game.PointAt(cell.x(), cell.y()));
+    }
+    TBall* FirstBall() const {
+        for (int i = 0; i < Game.Points().Count(); ++i)
+            if (auto* ball = dynamic_cast<TBall*>(Game.Points().Items(i)))
+                return ball;
+        return nullptr;
+    }
+    void Select(QPoint cell) { Game.Selection()->Select(cell == NoBall ? nullptr : BallAt(cell)); }
+    QPoint Selected() const { return CellOf(Game.Selection()->Ball()); }
+
+    QList<QPoint> Balls() const {
+        QList<QPoint> cells;
+        for (int i = 0; i < Game.Points().Count(); ++i)
+            if (auto* ball = dynamic_cast<TBall*>(Game.Points().Items(i)))
+                cells << CellOf(ball);
+        return cells;
+    }
+
+    QWidget* Widget() const { return Game.Handle(); }
+    const TSelection& Marker() const { return *Game.Selection(); }
+    // Where the marker frames a ball on the cell: 4 pixels beyond it on every side.
+    static QPoint Framing(QPoint cell) { return cell * TGamePoint::CellSize() - QPoint(4, 4); }
+    QPoint MarkerAt() const { return QPoint(Marker().Left(), Marker().Top()); }
+
+    void Move(TDirection direction) const {
+        TSelection& marker = *Game.Selection();
+        switch (direction) {
+        case dLeft:
+            marker.MoveLeft();
+            break;
+        case dRight:
+            marker.MoveRight();
+            break;
+        case dUp:
+            marker.MoveUp();
+            break;
+        case dDown:
+            marker.MoveDown();
+            break;
+        }
+    }
+
+    TFixtureDir Dir;
+    TPauseCounter Pauses;
+    TErrorLog Errors;
+    TGameFile Game{nullptr};
+    int Wins = 0;
+};
+
+// What the player does during a pause of a slide.
+enum TAct { actNone, actMoveDown, actTab, actClick, actClear, actRestart, actLoad, actDelete };
+
+constexpr Qt::Key ArrowKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+
+} // namespace
+
+class TestMoves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void slide_data();
+    void slide();
+    void markerDuringAndAfterSlide_data();
+    void markerDuringAndAfterSlide();
+    void tabCycling_data();
+    void tabCycling();
+    void keys_data();
+    void keys();
+    void keysActOnRelease();
+    void clickSelectsBall_data();
+    void clickSelectsBall();
+    void clickOnShownMarker_data();
+    void clickOnShownMarker();
+    void actDuringSlide_data();
+    void actDuringSlide();
+    void randomActsDuringSlides();
+};
+
+void TestMoves::slide_data() {
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QPoint>("from"); // the selected ball; none: the first ball, unselected
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("pauses");
+    QTest::addColumn<int>("wins");
+
+    QTest::newRow("no ball selected") << Rows({"B1    W0"}) << NoBall << int(dRight) << QPoint(0, 0)
+                                      << 0 << 0;
+    QTest::newRow("wall beside it") << Rows({"B1W0"}) << QPoint(0, 0) << int(dRight)
+                                    << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("ball beside it") << Rows({"  ", "B1", "B2"}) << QPoint(0, 1) << int(dDown)
+                                    << QPoint(0, 1) << 0 << 0;
+    QTest::newRow("door of another colour beside it")
+        << Rows({"D2B1"}) << QPoint(1, 0) << int(dLeft) << QPoint(1, 0) << 0 << 0;
+    QTest::newRow("column 0 pushed left") << Rows({"B1    "}) << QPoint(0, 0) << int(dLeft)
+                                          << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("row 0 pushed up") << Rows({"B1", "  "}) << QPoint(0, 0) << int(dUp)
+                                     << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("door of its colour beside it, last ball")
+        << Rows({"B1D1"}) << QPoint(0, 0) << int(dRight) << Gone << 1 << 1;
+    QTest::newRow("door of its colour beside it, balls left")
+        << Rows({"  D3", "  B3", "B3  "}) << QPoint(1, 1) << int(dUp) << Gone << 1 << 0;
+    QTest::newRow("three cells, then a wall")
+        << Rows({"B1      W0"}) << QPoint(0, 0) << int(dRight) << QPoint(3, 0) << 4 << 0;
+    QTest::newRow("four cells to the right edge")
+        << Rows({"B1        "}) << QPoint(0, 0) << int(dRight) << QPoint(4, 0) << 4 << 0;
+    QTest::newRow("four cells to the left edge")
+        << Rows({"        B1"}) << QPoint(4, 0) << int(dLeft) << QPoint(0, 0) << 4 << 0;
+    QTest::newRow("two cells to the bottom edge")
+        << Rows({"B1", "  ", "  "}) << QPoint(0, 0) << int(dDown) << QPoint(0, 2) << 2 << 0;
+    QTest::newRow("two cells to the top edge")
+        << Rows({"  ", "  ", "B1"}) << QPoint(0, 2) << int(dUp) << QPoint(0, 0) << 2 << 0;
+    QTest::newRow("door of another colour stops it")
+        << Rows({"B1    D2"}) << QPoint(0, 0) << int(dRight) << QPoint(2, 0) << 3 << 0;
+    QTest::newRow("into a door of its colour")
+        << Rows({"D4", "  ", "  ", "B4"}) << QPoint(0, 3) << int(dUp) << Gone << 3 << 1;
+    QTest::newRow("no balls at all")
+        << Rows({"W0  D1", "  W0  "}) << NoBall << int(dRight) << NoBall << 0 << 0;
+}
+
+void TestMoves::slide() {
+    QFETCH(QByteArray, level);
+    QFETCH(QPoint, from);
+    QFETCH(int, direction);
+    QFETCH(QPoint, to);
+    QFETCH(int, pauses);
+    QFETCH(int, wins);
+
+    TBoard board(level);
+    if (from != NoBall)
+        board.Select(from);
+    const TWeakRef<TBall> ball(from == NoBall ? board.FirstBall() : board.BallAt(from));
+    QCOMPARE(CellOf(ball.Get()), from == NoBall && to != NoBall ? to : from);
+    const int balls = board.Game.BallCount();
+
+    board.Move(TDirection(direction));
+
+    QCOMPARE(board.Pauses.Count(), pauses);
+    QCOMPARE(board.Wins, wins);
+    if (to == Gone) {
+        QVERIFY(!ball);
+        QCOMPARE(board.Game.BallCount(), balls - 1);
+        QCOMPARE(board.Marker().Ball(), nullptr);
+        QVERIFY(!board.Marker().Visible());
+    } else {
+        QCOMPARE(CellOf(ball.Get()), to);
+        QCOMPARE(board.Game.BallCount(), balls);
+        QCOMPARE(board.Game.PointAt(to.x(), to.y()), ball.Get());
+    }
+    if (from != NoBall && to != Gone) {
+        QCOMPARE(board.Marker().Ball(), ball.Get());
+        QVERIFY(board.Marker().Visible());
+        QCOMPARE(board.MarkerAt(), TBoard::Framing(to));
+    }
+    QCOMPARE(board.Balls().size(), board.Game.BallCount());
+}
+
+void TestMoves::markerDuringAndAfterSlide_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("shownWhileSliding");
+
+    QTest::newRow("right") << int(Qt::Key_Right) << QPoint(5, 3) << true;
+    QTest::newRow("left") << int(Qt::Key_Left) << QPoint(1, 3) << true;
+    QTest::newRow("down") << int(Qt::Key_Down) << QPoint(3, 5) << true;
+    QTest::newRow("up") << int(Qt::Key_Up) << QPoint(3, 1) << false;
+}
+
+// The ball slides two cells toward a wall; the marker waits at the start (or hides, upwards),
+// then frames the ball above the wall its overhang covers.
+void TestMoves::markerDuringAndAfterSlide() {
+    QFETCH(int, key);
+    QFETCH(QPoint, to);
+    QFETCH(bool, shownWhileSliding);
+
+    TBoard board(Rows({"      W0      ", "              ", "              ", "W0    B1    W0",
+                       "              ", "              ", "      W0      "}));
+    board.Show();
+    const QPoint from(3, 3);
+    board.Select(from);
+    QVERIFY(board.Marker().Visible());
+
+    QList<QPoint> seenAt;
+    QList<bool> seenShown;
+    board.Pauses.OnPause = [&](int) {
+        seenAt << board.MarkerAt();
+        seenShown << board.Marker().Visible();
+    };
+    QTest::keyClick(board.Widget(), Qt::Key(key));
+
+    QCOMPARE(board.Pauses.Count(), 3);
+    QCOMPARE(seenShown, QList<bool>(3, shownWhileSliding));
+    if (shownWhileSliding)
+        QCOMPARE(seenAt, QList<QPoint>(3, TBoard::Framing(from)));
+    QCOMPARE(board.Selected(), to);
+    QVERIFY(board.Marker().Visible());
+    QCOMPARE(board.MarkerAt(), TBoard::Framing(to));
+
+    // The wall the ball stopped at was created after the marker; the marker's overhang over
+    // it is still the marker's.
+    const QPoint step = (to - from) / 2;
+    const QPoint overhang = Centre(to) + step * 11;
+    QVERIFY(dynamic_cast<TWall*>(board.Game.PointAt((to + step).x(), (to + step).y())));
+    QCOMPARE(board.Game.ControlAtPos(overhang), &board.Marker());
+}
+
+void TestMoves::tabCycling_data() {
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QPoint>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("expected");
+
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int tab = Qt::Key_Tab;
+    const int backtab = Qt::Key_Backtab; // what Qt makes of Shift+Tab
+
+    // Pieces in file order: 0 ball, 1 wall, 2 ball, 3 door, 4 ball.
+    const QByteArray five = Rows({"B1W0", "B2D2", "B3"});
+    QTest::newRow("none, forward: first ball") << five << NoBall << tab << none << QPoint(0, 0);
+    QTest::newRow("none, back: index N-2 first")
+        << Rows({"B1W0B2W0B3"}) << NoBall << backtab << shift << QPoint(2, 0);
+    QTest::newRow("none, back: down to index 0")
+        << Rows({"B1W0W0D1"}) << NoBall << backtab << shift << QPoint(0, 0);
+    QTest::newRow("none, back: index N-1 last")
+        << Rows({"W0D1B1"}) << NoBall << backtab << shift << QPoint(2, 0);
+    QTest::newRow("forward past a wall") << five << QPoint(0, 0) << tab << none << QPoint(0, 1);
+    QTest::newRow("forward past a door") << five << QPoint(0, 1) << tab << none << QPoint(0, 2);
+    QTest::newRow("forward wraps") << five << QPoint(0, 2) << tab << none << QPoint(0, 0);
+    QTest::newRow("back past a door") << five << QPoint(0, 2) << backtab << shift
+                                      << QPoint(0, 1);
+    QTest::newRow("back wraps") << five << QPoint(0, 0) << backtab << shift << QPoint(0, 2);
+    QTest::newRow("back as Tab with Shift") << five << QPoint(0, 0) << tab << shift
+                                            << QPoint(0, 2);
+    QTest::newRow("back-tab key alone") << five << QPoint(0, 0) << backtab << none
+                                        << QPoint(0, 2);
+    QTest::newRow("one ball, forward") << Rows({"W0B1D1"}) << QPoint(1, 0) << tab << none
+                                       << QPoint(1, 0);
+    QTest::newRow("one ball, back") << Rows({"W0B1D1"}) << QPoint(1, 0) << backtab << shift
+                                    << QPoint(1, 0);
+    QTest::newRow("only piece a ball") << Rows({"B1"}) << QPoint(0, 0) << tab << none
+                                       << QPoint(0, 0);
+    QTest::newRow("no ball, forward") << Rows({"W0D1"}) << NoBall << tab << none << NoBall;
+    QTest::newRow("no ball, back") << Rows({"W0D1"}) << NoBall << backtab << shift << NoBall;
+    QTest::newRow("empty board") << QByteArray() << NoBall << tab << none << NoBall;
+}
+
+void TestMoves::tabCycling() {
+    QFETCH(QByteArray, level);
+    QFETCH(QPoint, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, expected);
+
+    TBoard board(level);
+    board.Show();
+    board.Select(selected);
+    QTest::keyClick(board.Widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(board.Selected(), expected);
+    QCOMPARE(board.Marker().Visible(), expected != NoBall);
+    if (expected != NoBall)
+        QCOMPARE(board.MarkerAt(), TBoard::Framing(expected));
+    QCOMPARE(board.Pauses.Count(), 0);
+}
+
+void TestMoves::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("selected"); // after the key; (0, 0) is selected before it
+    QTest::addColumn<QPoint>("first");    // where the ball from (0, 0) is then
+
+    const QPoint start(0, 0);
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << QPoint(1, 1) << start;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << QPoint(1, 1)
+                              << start;
+    QTest::newRow("Alt+Tab") << int(Qt::Key_Tab) << int(Qt::AltModifier) << QPoint(1, 1)
+                             << start;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QPoint(3, 1)
+                               << start;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab)
+                                    << int(Qt::ShiftModifier | Qt::ControlModifier)
+                                    << QPoint(3, 1) << start;
+    QTest::newRow("Right") << int(Qt::Key_Right) << int(Qt::NoModifier) << QPoint(4, 0)
+                           << QPoint(4, 0);
+    QTest::newRow("Shift+Right") << int(Qt::Key_Right) << int(Qt::ShiftModifier) << QPoint(4, 0)
+                                 << QPoint(4, 0);
+    QTest::newRow("Ctrl+Alt+Right") << int(Qt::Key_Right)
+                                    << int(Qt::ControlModifier | Qt::AltModifier)
+                                    << QPoint(4, 0) << QPoint(4, 0);
+    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << int(Qt::ControlModifier) << QPoint(0, 2)
+                               << QPoint(0, 2);
+    QTest::newRow("Shift+Left, at the edge")
+        << int(Qt::Key_Left) << int(Qt::ShiftModifier) << start << start;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << start << start;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << start << start;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << start << start;
+    QTest::newRow("letter") << int(Qt::Key_D) << int(Qt::NoModifier) << start << start;
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << start << start;
+    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << start << start;
+    QTest::newRow("keypad 6") << int(Qt::Key_6) << int(Qt::KeypadModifier) << start << start;
+    // Qt gives these characters the codes that the arrow keys have on the board.
+    QTest::newRow("percent sign") << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << start
+                                  << start;
+    QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << int(Qt::NoModifier) << start
+                                << start;
+    QTest::newRow("left parenthesis")
+        << int(Qt::Key_ParenLeft) << int(Qt::ShiftModifier) << start << start;
+}
+
+void TestMoves::keys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, selected);
+    QFETCH(QPoint, first);
+
+    // Pieces in file order: 0 ball, 1 wall, 2 ball, 3 ball.
+    TBoard board(Rows({"B1        W0", "  B2  B3    ", "            "}));
+    board.Show();
+    const TWeakRef<TBall> ball(board.BallAt(QPoint(0, 0)));
+    board.Select(QPoint(0, 0));
+    QTest::keyClick(board.Widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(board.Selected(), selected);
+    QCOMPARE(CellOf(ball.Get()), first);
+}
+
+void TestMoves::keysActOnRelease() {
+    TBoard board(Rows({"B1      W0", "B2        "}));
+    board.Show();
+    board.Select(QPoint(0, 0));
+
+    QTest::keyPress(board.Widget(), Qt::Key_Right);
+    QCOMPARE(board.Balls(), (QList<QPoint>{{0, 0}, {0, 1}}));
+    QCOMPARE(board.Pauses.Count(), 0);
+    QTest::keyRelease(board.Widget(), Qt::Key_Right);
+    QCOMPARE(board.Balls(), (QList<QPoint>{{3, 0}, {0, 1}}));
+
+    QTest::keyPress(board.Widget(), Qt::Key_Tab);
+    QCOMPARE(board.Selected(), QPoint(3, 0));
+    QTest::keyRelease(board.Widget(), Qt::Key_Tab);
+    QCOMPARE(board.Selected(), QPoint(0, 1));
+
+    // Shift counts when Tab is released, not when it was pressed.
+    QTest::keyPress(board.Widget(), Qt::Key_Tab);
+    QTest::keyRelease(board.Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(board.Selected(), QPoint(3, 0));
+}
+
+void TestMoves::clickSelectsBall_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QPoint>("selected");
+
+    QTest::newRow("left button, ball's centre")
+        << int(Qt::LeftButton) << Centre(QPoint(2, 1)) << QPoint(2, 1);
+    QTest::newRow("right button, ball's corner")
+        << int(Qt::RightButton) << QPoint(40, 20) << QPoint(2, 1);
+    QTest::newRow("middle button, ball's far corner")
+        << int(Qt::MiddleButton) << QPoint(59, 39) << QPoint(2, 1);
+    QTest::newRow("on a wall") << int(Qt::LeftButton) << Centre(QPoint(0, 1)) << QPoint(4, 0);
+    QTest::newRow("on a door") << int(Qt::LeftButton) << Centre(QPoint(1, 0)) << QPoint(4, 0);
+    QTest::newRow("on an empty cell") << int(Qt::LeftButton) << Centre(QPoint(0, 0))
+                                      << QPoint(4, 0);
+}
+
+void TestMoves::clickSelectsBall() {
+    QFETCH(int, button);
+    QFETCH(QPoint, at);
+    QFETCH(QPoint, selected);
+
+    TBoard board(Rows({"  D1    B3", "W0  B2    "}));
+    board.Show();
+    board.Select(QPoint(4, 0));
+    board.Widget()->clearFocus();
+    QVERIFY(!board.Game.Focused());
+
+    QTest::mouseClick(board.Widget(), Qt::MouseButton(button), Qt::NoModifier, at);
+    QCOMPARE(board.Selected(), selected);
+    QCOMPARE(board.MarkerAt(), TBoard::Framing(selected));
+    if (selected != QPoint(4, 0))
+        QVERIFY(board.Game.Focused());
+}
+
+void TestMoves::clickOnShownMarker_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("markerShown");
+    QTest::addColumn<QPoint>("selected");
+
+    // The marker around (1, 1) reaches 4 pixels into the ball on (2, 1): x 40 to 43.
+    QTest::newRow("under the marker") << QPoint(41, 30) << true << QPoint(1, 1);
+    QTest::newRow("marker's last pixel") << QPoint(43, 30) << true << QPoint(1, 1);
+    QTest::newRow("just past the marker") << QPoint(44, 30) << true << QPoint(2, 1);
+    QTest::newRow("marker hidden") << QPoint(41, 30) << false << QPoint(2, 1);
+}
+
+void TestMoves::clickOnShownMarker() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, markerShown);
+    QFETCH(QPoint, selected);
+
+    TBoard board(Rows({"      ", "  B1B2", "      "}));
+    board.Show();
+    board.Select(QPoint(1, 1));
+    board.Game.Selection()->SetShown(markerShown);
+    QTest::mouseClick(board.Widget(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(board.Selected(), selected);
+}
+
+void TestMoves::actDuringSlide_data() {
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("pause"); // the pause in which the player acts
+    QTest::addColumn<int>("act");
+    QTest::addColumn<QPoint>("target"); // the cell clicked or whose piece is destroyed
+    QTest::addColumn<QList<QPoint>>("balls");
+    QTest::addColumn<QPoint>("selected");
+    QTest::addColumn<int>("pauses");
+    QTest::addColumn<int>("wins");
+
+    const QByteArray box = Rows({"W0W0W0W0W0W0W0W0", "W0B1          W0", "W0            W0",
+                                 "W0            W0", "W0        W0  W0", "W0W0W0W0W0W0W0W0"});
+    // Right from (1, 1): in the first pause the ball goes down from (2, 1) to (2, 4) in four
+    // pauses; the outer slide goes on along row 4, to the wall on (5, 4), in three more.
+    QTest::newRow("nested move of the same ball")
+        << box << QPoint(1, 1) << int(dRight) << 1 << int(actMoveDown) << NoBall
+        << QList<QPoint>{{4, 4}} << QPoint(4, 4) << 8 << 0;
+
+    // Right from (0, 0); the ball on (0, 1) is selected in the first pause and placed on the
+    // rest of the range in its own row, up to the wall on (4, 1).
+    const QByteArray two = Rows({"B1              ", "B2      W0      "});
+    QTest::newRow("Tab selects another ball")
+        << two << QPoint(0, 0) << int(dRight) << 1 << int(actTab) << NoBall
+        << QList<QPoint>{{1, 0}, {3, 1}} << QPoint(3, 1) << 4 << 0;
+    QTest::newRow("click selects another ball")
+        << two << QPoint(0, 0) << int(dRight) << 1 << int(actClick) << QPoint(0, 1)
+        << QList<QPoint>{{1, 0}, {3, 1}} << QPoint(3, 1) << 4 << 0;
+    // The door of colour 2 in front of the first ball takes the ball selected in its pause.
+    QTest::newRow("new ball absorbed by the door in front")
+        << Rows({"B1  D2", "B2    "}) << QPoint(0, 0) << int(dRight) << 2 << int(actTab)
+        << NoBall << QList<QPoint>{{1, 0}} << NoBall << 2 << 0;
+
+    const QByteArray run = Rows({"B1            W0"});
+    QTest::newRow("Clear") << run << QPoint(0, 0) << int(dRight) << 2 << int(actClear) << NoBall
+                           << QList<QPoint>{} << NoBall << 2 << 0;
+    QTest::newRow("Restart") << run << QPoint(0, 0) << int(dRight) << 2 << int(actRestart)
+                             << NoBall << QList<QPoint>{{0, 0}} << NoBall << 2 << 0;
+    QTest::newRow("Restart in the last pause")
+        << run << QPoint(0, 0) << int(dRight) << 7 << int(actRestart) << NoBall
+        << QList<QPoint>{{0, 0}} << NoBall << 7 << 0;
+    QTest::newRow("another level loaded")
+        << run << QPoint(0, 0) << int(dRight) << 3 << int(actLoad) << NoBall
+        << QList<QPoint>{{1, 0}, {1, 1}} << NoBall << 3 << 0;
+    QTest::newRow("Restart of a ball about to be absorbed")
+        << Rows({"B1  D1"}) << QPoint(0, 0) << int(dRight) << 2 << int(actRestart) << NoBall
+        << QList<QPoint>{{0, 0}} << NoBall << 2 << 0;
+
+    // Right from (1, 1) to (2, 1), then down into the door on (2, 2) in a nested slide.
+    const QByteArray nestedDoor = Rows({"W0W0W0W0W0", "W0B1    W0", "W0  D1  W0", "W0W0W0W0W0"});
+    QTest::newRow("absorbed in a nested slide, the win")
+        << nestedDoor << QPoint(1, 1) << int(dRight) << 1 << int(actMoveDown) << NoBall
+        << QList<QPoint>{} << NoBall << 2 << 1;
+    QTest::newRow("absorbed in a nested slide, balls left")
+        << nestedDoor + Rows({"B1"}) << QPoint(1, 1) << int(dRight) << 1 << int(actMoveDown)
+        << NoBall << QList<QPoint>{{0, 4}} << NoBall << 2 << 0;
+
+    QTest::newRow("door in front destroyed")
+        << Rows({"B1  D1"}) << QPoint(0, 0) << int(dRight) << 2 << int(actDelete)
+        << QPoint(2, 0) << QList<QPoint>{{1, 0}} << QPoint(1, 0) << 2 << 0;
+    QTest::newRow("wall in front destroyed")
+        << Rows({"  W0    ", "        ", "        ", "  B1    "}) << QPoint(1, 3) << int(dUp) << 3
+        << int(actDelete) << QPoint(1, 0) << QList<QPoint>{{1, 1}} << QPoint(1, 1) << 3 << 0;
+    QTest::newRow("ball in front destroyed")
+        << Rows({"B2  B1"}) << QPoint(2, 0) << int(dLeft) << 2 << int(actDelete) << QPoint(0, 0)
+        << QList<QPoint>{{1, 0}} << QPoint(1, 0) << 2 << 0;
+    QTest::newRow("the sliding ball destroyed")
+        << run << QPoint(0, 0) << int(dRight) << 2 << int(actDelete) << QPoint(2, 0)
+        << QList<QPoint>{} << NoBall << 2 << 0;
+}
+
+// Each act comes in one pause of a slide, as if handled among the events processed there.
+void TestMoves::actDuringSlide() {
+    QFETCH(QByteArray, level);
+    QFETCH(QPoint, from);
+    QFETCH(int, direction);
+    QFETCH(int, pause);
+    QFETCH(int, act);
+    QFETCH(QPoint, target);
+    QFETCH(QList<QPoint>, balls);
+    QFETCH(QPoint, selected);
+    QFETCH(int, pauses);
+    QFETCH(int, wins);
+
+    TBoard board(level);
+    board.Dir.Write(QStringLiteral("other.gme"), Rows({"W0B3", "  B4"}));
+    board.Show();
+    board.Select(from);
+    board.Pauses.OnPause = [&](int count) {
+        if (count != pause)
+            return;
+        switch (TAct(act)) {
+        case actNone:
+            break;
+        case actMoveDown:
+            board.Move(dDown);
+            break;
+        case actTab:
+            QTest::keyClick(board.Widget(), Qt::Key_Tab);
+            break;
+        case actClick:
+            QTest::mouseClick(board.Widget(), Qt::LeftButton, Qt::NoModifier, Centre(target));
+            break;
+        case actClear:
+            board.Game.Clear();
+            break;
+        case actRestart:
+            board.Game.Restart();
+            break;
+        case actLoad:
+            board.Game.LoadFromFile(QStringLiteral("other.gme"));
+            break;
+        case actDelete:
+            delete board.Game.PointAt(target.x(), target.y());
+            break;
+        }
+    };
+    board.Move(TDirection(direction));
+    QApplication::processEvents();
+
+    QCOMPARE(board.Balls(), balls);
+    QCOMPARE(board.Game.BallCount(), balls.size());
+    QCOMPARE(board.Selected(), selected);
+    if (selected != NoBall)
+        QCOMPARE(board.MarkerAt(), TBoard::Framing(selected));
+    else
+        QVERIFY(!board.Marker().Visible());
+    QCOMPARE(board.Pauses.Count(), pauses);
+    QCOMPARE(board.Wins, wins);
+    QCOMPARE(board.Errors.Messages, QStringList());
+
+    // Nothing of the interrupted slide is left behind: the board still plays.
+    board.Pauses.OnPause = nullptr;
+    QTest::keyClick(board.Widget(), Qt::Key_Tab);
+    if (!balls.isEmpty())
+        QVERIFY(board.Marker().Ball());
+    for (Qt::Key key : ArrowKeys)
+        QTest::keyClick(board.Widget(), key);
+    QCOMPARE(board.Game.BallCount(), board.Balls().size());
+}
+
+// Random sequences of keys, clicks, Clear, Restart and level loads, each also coming in the
+// pauses of the slides it starts. Set K_MOVES_SEED to replay a reported seed.
+void TestMoves::randomActsDuringSlides() {
+    const uint32_t seed = qEnvironmentVariableIsSet("K_MOVES_SEED")
+                              ? qEnvironmentVariable("K_MOVES_SEED").toUInt()
+                              : std::random_device{}();
+    qInfo("seed %u (K_MOVES_SEED=%u replays this run)", seed, seed);
+    std::mt19937 random(seed);
+    auto chance = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+
+    const QList<QByteArray> levels = {
+        Rows({"W0W0W0W0W0W0", "W0B1    D2W0", "W0  B2    W0", "W0D1  W0B1W0", "W0W0W0W0W0W0"}),
+        Rows({"B1  B2    ", "  D1    D2", "B3      D3"}),
+        Rows({"B0B1B2B3", "        ", "D3D2D1D0"}),
+        Rows({"B1D1"}),
+        Rows({"W0  D1", "    W0"}),
+        Rows({"  B4  ", "B4D4B4", "  B4  "}),
+    };
+    TBoard board(levels[0]);
+    for (int i = 0; i < levels.size(); ++i)
+        board.Dir.Write(QStringLiteral("Fase%1.gme").arg(i), levels[i]);
+    board.Show();
+
+    QString failure;
+    auto fail = [&](const QString& what) {
+        if (failure.isEmpty())
+            failure = what;
+    };
+    // Set while the board holds balls that no win has followed yet.
+    bool winDue = false;
+    auto rearm = [&] { winDue = board.Game.BallCount() > 0; };
+    board.Game.SetOnGameWin([&](TComponent*) {
+        ++board.Wins;
+        if (!winDue)
+            fail(QStringLiteral("a second win for the same balls"));
+        if (board.Game.BallCount() != 0)
+            fail(QStringLiteral("a win with balls left"));
+        winDue = false;
+        if (chance(2)) {
+            board.Game.Restart(); // as the next level would come at once
+            rearm();
+        }
+    });
+
+    auto consistent = [&](bool settled) {
+        const TObjectList<TGamePoint>& points = board.Game.Points();
+        int balls = 0;
+        for (int i = 0; i < points.Count(); ++i) {
+            const TGamePoint* point = points.Items(i);
+            balls += dynamic_cast<const TBall*>(point) != nullptr;
+            if (board.Game.PointAt(point->X(), point->Y()) != point)
+                fail(QStringLiteral("piece on (%1, %2) not found there")
+                         .arg(point->X())
+                         .arg(point->Y()));
+        }
+        if (balls != board.Game.BallCount())
+            fail(QStringLiteral("ball count %1, balls %2").arg(board.Game.BallCount()).arg(balls));
+        const TBall* selected = board.Marker().Ball();
+        if (selected && points.IndexOf(selected) < 0)
+            fail(QStringLiteral("the marker holds a ball not on the board"));
+        if (settled && selected && board.MarkerAt() != TBoard::Framing(CellOf(selected)))
+            fail(QStringLiteral("the marker does not frame its ball"));
+        if (settled && winDue && board.Game.BallCount() == 0)
+            fail(QStringLiteral("the last ball went without a win"));
+    };
+
+    int depth = 0;
+    std::function<void()> act = [&] {
+        ++depth;
+        QWidget* widget = board.Widget();
+        const int roll = chance(20);
+        if (roll < 10) {
+            QTest::keyClick(widget, ArrowKeys[chance(4)]);
+        } else if (roll < 12) {
+            QTest::keyClick(widget, Qt::Key_Tab);
+        } else if (roll < 14) {
+            QTest::keyClick(widget, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (roll < 17) {
+            const QPoint at(chance(std::max(1, board.Game.Width())),
+                            chance(std::max(1, board.Game.Height())));
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            Application.Guard([&] {
+                switch (roll) {
+                case 17:
+                    board.Game.Clear();
+                    break;
+                case 18:
+                    board.Game.Restart();
+                    break;
+                default:
+                    board.Game.LoadFromFile(QStringLiteral("Fase%1.gme").arg(chance(6)));
+                    break;
+                }
+            });
+            rearm();
+        }
+        --depth;
+    };
+    board.Pauses.OnPause = [&](int) {
+        consistent(false);
+        if (depth < 4 && chance(4) == 0)
+            act();
+    };
+
+    for (int sequence = 0; sequence < 150 && failure.isEmpty(); ++sequence) {
+        board.Game.LoadFromFile(QStringLiteral("Fase%1.gme").arg(chance(6)));
+        rearm();
+        for (int i = 0; i < 8 && failure.isEmpty(); ++i) {
+            act();
+            consistent(true);
+        }
+        if (!failure.isEmpty())
+            failure += QStringLiteral(" (sequence %1, seed %2)").arg(sequence).arg(seed);
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The only error a sequence can meet: Restart after Clear has no file to read.
+    for (const QString& message : board.Errors.Messages)
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot open file")), qPrintable(message));
+}
+
+QTEST_MAIN(TestMoves)
+#include "test_moves.moc"
