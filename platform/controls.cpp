@@ -31,7 +31,12 @@ Word KeyFromQt(int key) {
     default:
         if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
             return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
-        return key > 0 && key < 0x80 ? static_cast<Word>(key) : 0;
+        // Letters, digits and space share their codes with Qt; the other characters below
+        // 0x80 would land on the codes of Home, the arrows, Delete and the like.
+        if (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) ||
+            (key >= Qt::Key_A && key <= Qt::Key_Z))
+            return static_cast<Word>(key);
+        return 0;
     }
 }
 

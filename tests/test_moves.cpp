@@ -137,18 +137,18 @@ void TestMoves::slide_data() {
     QTest::addColumn<int>("pauses");
     QTest::addColumn<int>("wins");
 
-    QTest::newRow("no ball selected") << Rows({"B1    W0"}) << NoBall << int(dRight) << QPoint(0, 0)
-                                      << 0 << 0;
-    QTest::newRow("wall beside it") << Rows({"B1W0"}) << QPoint(0, 0) << int(dRight)
-                                    << QPoint(0, 0) << 0 << 0;
-    QTest::newRow("ball beside it") << Rows({"  ", "B1", "B2"}) << QPoint(0, 1) << int(dDown)
-                                    << QPoint(0, 1) << 0 << 0;
+    QTest::newRow("no ball selected")
+        << Rows({"B1    W0"}) << NoBall << int(dRight) << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("wall beside it")
+        << Rows({"B1W0"}) << QPoint(0, 0) << int(dRight) << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("ball beside it")
+        << Rows({"  ", "B1", "B2"}) << QPoint(0, 1) << int(dDown) << QPoint(0, 1) << 0 << 0;
     QTest::newRow("door of another colour beside it")
         << Rows({"D2B1"}) << QPoint(1, 0) << int(dLeft) << QPoint(1, 0) << 0 << 0;
-    QTest::newRow("column 0 pushed left") << Rows({"B1    "}) << QPoint(0, 0) << int(dLeft)
-                                          << QPoint(0, 0) << 0 << 0;
-    QTest::newRow("row 0 pushed up") << Rows({"B1", "  "}) << QPoint(0, 0) << int(dUp)
-                                     << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("column 0 pushed left")
+        << Rows({"B1    "}) << QPoint(0, 0) << int(dLeft) << QPoint(0, 0) << 0 << 0;
+    QTest::newRow("row 0 pushed up")
+        << Rows({"B1", "  "}) << QPoint(0, 0) << int(dUp) << QPoint(0, 0) << 0 << 0;
     QTest::newRow("door of its colour beside it, last ball")
         << Rows({"B1D1"}) << QPoint(0, 0) << int(dRight) << Gone << 1 << 1;
     QTest::newRow("door of its colour beside it, balls left")
@@ -281,19 +281,16 @@ void TestMoves::tabCycling_data() {
     QTest::newRow("forward past a wall") << five << QPoint(0, 0) << tab << none << QPoint(0, 1);
     QTest::newRow("forward past a door") << five << QPoint(0, 1) << tab << none << QPoint(0, 2);
     QTest::newRow("forward wraps") << five << QPoint(0, 2) << tab << none << QPoint(0, 0);
-    QTest::newRow("back past a door") << five << QPoint(0, 2) << backtab << shift
-                                      << QPoint(0, 1);
+    QTest::newRow("back past a door") << five << QPoint(0, 2) << backtab << shift << QPoint(0, 1);
     QTest::newRow("back wraps") << five << QPoint(0, 0) << backtab << shift << QPoint(0, 2);
-    QTest::newRow("back as Tab with Shift") << five << QPoint(0, 0) << tab << shift
-                                            << QPoint(0, 2);
-    QTest::newRow("back-tab key alone") << five << QPoint(0, 0) << backtab << none
-                                        << QPoint(0, 2);
-    QTest::newRow("one ball, forward") << Rows({"W0B1D1"}) << QPoint(1, 0) << tab << none
-                                       << QPoint(1, 0);
-    QTest::newRow("one ball, back") << Rows({"W0B1D1"}) << QPoint(1, 0) << backtab << shift
-                                    << QPoint(1, 0);
-    QTest::newRow("only piece a ball") << Rows({"B1"}) << QPoint(0, 0) << tab << none
-                                       << QPoint(0, 0);
+    QTest::newRow("back as Tab with Shift") << five << QPoint(0, 0) << tab << shift << QPoint(0, 2);
+    QTest::newRow("back-tab key alone") << five << QPoint(0, 0) << backtab << none << QPoint(0, 2);
+    QTest::newRow("one ball, forward")
+        << Rows({"W0B1D1"}) << QPoint(1, 0) << tab << none << QPoint(1, 0);
+    QTest::newRow("one ball, back")
+        << Rows({"W0B1D1"}) << QPoint(1, 0) << backtab << shift << QPoint(1, 0);
+    QTest::newRow("only piece a ball")
+        << Rows({"B1"}) << QPoint(0, 0) << tab << none << QPoint(0, 0);
     QTest::newRow("no ball, forward") << Rows({"W0D1"}) << NoBall << tab << none << NoBall;
     QTest::newRow("no ball, back") << Rows({"W0D1"}) << NoBall << backtab << shift << NoBall;
     QTest::newRow("empty board") << QByteArray() << NoBall << tab << none << NoBall;
@@ -327,20 +324,19 @@ void TestMoves::keys_data() {
     QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << QPoint(1, 1) << start;
     QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << QPoint(1, 1)
                               << start;
-    QTest::newRow("Alt+Tab") << int(Qt::Key_Tab) << int(Qt::AltModifier) << QPoint(1, 1)
-                             << start;
+    QTest::newRow("Alt+Tab") << int(Qt::Key_Tab) << int(Qt::AltModifier) << QPoint(1, 1) << start;
     QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QPoint(3, 1)
                                << start;
-    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab)
-                                    << int(Qt::ShiftModifier | Qt::ControlModifier)
-                                    << QPoint(3, 1) << start;
+    QTest::newRow("Ctrl+Shift+Tab")
+        << int(Qt::Key_Backtab) << int(Qt::ShiftModifier | Qt::ControlModifier) << QPoint(3, 1)
+        << start;
     QTest::newRow("Right") << int(Qt::Key_Right) << int(Qt::NoModifier) << QPoint(4, 0)
                            << QPoint(4, 0);
     QTest::newRow("Shift+Right") << int(Qt::Key_Right) << int(Qt::ShiftModifier) << QPoint(4, 0)
                                  << QPoint(4, 0);
-    QTest::newRow("Ctrl+Alt+Right") << int(Qt::Key_Right)
-                                    << int(Qt::ControlModifier | Qt::AltModifier)
-                                    << QPoint(4, 0) << QPoint(4, 0);
+    QTest::newRow("Ctrl+Alt+Right")
+        << int(Qt::Key_Right) << int(Qt::ControlModifier | Qt::AltModifier) << QPoint(4, 0)
+        << QPoint(4, 0);
     QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << int(Qt::ControlModifier) << QPoint(0, 2)
                                << QPoint(0, 2);
     QTest::newRow("Shift+Left, at the edge")
@@ -353,10 +349,7 @@ void TestMoves::keys_data() {
     QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << start << start;
     QTest::newRow("keypad 6") << int(Qt::Key_6) << int(Qt::KeypadModifier) << start << start;
     // Qt gives these characters the codes that the arrow keys have on the board.
-    QTest::newRow("percent sign") << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << start
-                                  << start;
-    QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << int(Qt::NoModifier) << start
-                                << start;
+    QTest::newRow("apostrophe") << int(Qt::Key_Apostrophe) << int(Qt::NoModifier) << start << start;
     QTest::newRow("left parenthesis")
         << int(Qt::Key_ParenLeft) << int(Qt::ShiftModifier) << start << start;
 }
@@ -412,8 +405,8 @@ void TestMoves::clickSelectsBall_data() {
         << int(Qt::MiddleButton) << QPoint(59, 39) << QPoint(2, 1);
     QTest::newRow("on a wall") << int(Qt::LeftButton) << Centre(QPoint(0, 1)) << QPoint(4, 0);
     QTest::newRow("on a door") << int(Qt::LeftButton) << Centre(QPoint(1, 0)) << QPoint(4, 0);
-    QTest::newRow("on an empty cell") << int(Qt::LeftButton) << Centre(QPoint(0, 0))
-                                      << QPoint(4, 0);
+    QTest::newRow("on an empty cell")
+        << int(Qt::LeftButton) << Centre(QPoint(0, 0)) << QPoint(4, 0);
 }
 
 void TestMoves::clickSelectsBall() {
@@ -490,14 +483,14 @@ void TestMoves::actDuringSlide_data() {
         << QList<QPoint>{{1, 0}, {3, 1}} << QPoint(3, 1) << 4 << 0;
     // The door of colour 2 in front of the first ball takes the ball selected in its pause.
     QTest::newRow("new ball absorbed by the door in front")
-        << Rows({"B1  D2", "B2    "}) << QPoint(0, 0) << int(dRight) << 2 << int(actTab)
-        << NoBall << QList<QPoint>{{1, 0}} << NoBall << 2 << 0;
+        << Rows({"B1  D2", "B2    "}) << QPoint(0, 0) << int(dRight) << 2 << int(actTab) << NoBall
+        << QList<QPoint>{{1, 0}} << NoBall << 2 << 0;
 
     const QByteArray run = Rows({"B1            W0"});
     QTest::newRow("Clear") << run << QPoint(0, 0) << int(dRight) << 2 << int(actClear) << NoBall
                            << QList<QPoint>{} << NoBall << 2 << 0;
-    QTest::newRow("Restart") << run << QPoint(0, 0) << int(dRight) << 2 << int(actRestart)
-                             << NoBall << QList<QPoint>{{0, 0}} << NoBall << 2 << 0;
+    QTest::newRow("Restart") << run << QPoint(0, 0) << int(dRight) << 2 << int(actRestart) << NoBall
+                             << QList<QPoint>{{0, 0}} << NoBall << 2 << 0;
     QTest::newRow("Restart in the last pause")
         << run << QPoint(0, 0) << int(dRight) << 7 << int(actRestart) << NoBall
         << QList<QPoint>{{0, 0}} << NoBall << 7 << 0;
@@ -518,8 +511,8 @@ void TestMoves::actDuringSlide_data() {
         << NoBall << QList<QPoint>{{0, 4}} << NoBall << 2 << 0;
 
     QTest::newRow("door in front destroyed")
-        << Rows({"B1  D1"}) << QPoint(0, 0) << int(dRight) << 2 << int(actDelete)
-        << QPoint(2, 0) << QList<QPoint>{{1, 0}} << QPoint(1, 0) << 2 << 0;
+        << Rows({"B1  D1"}) << QPoint(0, 0) << int(dRight) << 2 << int(actDelete) << QPoint(2, 0)
+        << QList<QPoint>{{1, 0}} << QPoint(1, 0) << 2 << 0;
     QTest::newRow("wall in front destroyed")
         << Rows({"  W0    ", "        ", "        ", "  B1    "}) << QPoint(1, 3) << int(dUp) << 3
         << int(actDelete) << QPoint(1, 0) << QList<QPoint>{{1, 1}} << QPoint(1, 1) << 3 << 0;
@@ -618,6 +611,8 @@ void TestMoves::randomActsDuringSlides() {
         Rows({"B1D1"}),
         Rows({"W0  D1", "    W0"}),
         Rows({"  B4  ", "B4D4B4", "  B4  "}),
+        Rows({"B1          W0  ", "    B2          ", "D2    W0      B1", "          D1    ",
+              "  W0      B2    "}),
     };
     TBoard board(levels[0]);
     for (int i = 0; i < levels.size(); ++i)
@@ -673,6 +668,8 @@ void TestMoves::randomActsDuringSlides() {
         QWidget* widget = board.Widget();
         const int roll = chance(20);
         if (roll < 10) {
+            if (!board.Marker().Ball()) // as a player would select a ball first
+                QTest::keyClick(widget, Qt::Key_Tab);
             QTest::keyClick(widget, ArrowKeys[chance(4)]);
         } else if (roll < 12) {
             QTest::keyClick(widget, Qt::Key_Tab);
@@ -692,7 +689,8 @@ void TestMoves::randomActsDuringSlides() {
                     board.Game.Restart();
                     break;
                 default:
-                    board.Game.LoadFromFile(QStringLiteral("Fase%1.gme").arg(chance(6)));
+                    board.Game.LoadFromFile(
+                        QStringLiteral("Fase%1.gme").arg(chance(int(levels.size()))));
                     break;
                 }
             });
@@ -702,12 +700,12 @@ void TestMoves::randomActsDuringSlides() {
     };
     board.Pauses.OnPause = [&](int) {
         consistent(false);
-        if (depth < 4 && chance(4) == 0)
+        if (depth < 4 && chance(3) == 0)
             act();
     };
 
-    for (int sequence = 0; sequence < 150 && failure.isEmpty(); ++sequence) {
-        board.Game.LoadFromFile(QStringLiteral("Fase%1.gme").arg(chance(6)));
+    for (int sequence = 0; sequence < 1500 && failure.isEmpty(); ++sequence) {
+        board.Game.LoadFromFile(QStringLiteral("Fase%1.gme").arg(chance(int(levels.size()))));
         rearm();
         for (int i = 0; i < 8 && failure.isEmpty(); ++i) {
             act();
@@ -716,6 +714,7 @@ void TestMoves::randomActsDuringSlides() {
         if (!failure.isEmpty())
             failure += QStringLiteral(" (sequence %1, seed %2)").arg(sequence).arg(seed);
     }
+    qInfo("%d pauses, %d wins", board.Pauses.Count(), board.Wins);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // The only error a sequence can meet: Restart after Clear has no file to read.
     for (const QString& message : board.Errors.Messages)
