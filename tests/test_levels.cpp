@@ -1,0 +1,72 @@
+// Every shipped level is played to its win on the real board, along the solver's shortest
+// solution: the solver's rules and the game's must agree move for move.
+
+#include "support.h"
+
+#include "kgame.h"
+#include "levelsource.h"
+#include "solver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TestLevels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyLevelIsWonAlongItsSolution_data() {
+        QTest::addColumn<QString>("path");
+        const QDir data(QStringLiteral(K_DATA_DIR));
+        const QStringList levels = data.entryList({QStringLiteral("Fase*.gme")}, QDir::Files);
+        QVERIFY2(!levels.isEmpty(), "no levels in data/");
+        for (const QString& name : levels)
+            QTest::newRow(qPrintable(name)) << data.filePath(name);
+    }
+
+    void everyLevelIsWonAlongItsSolution() {
+        QFETCH(QString, path);
+        const klevel::TSolveResult solution = klevel::Solve(klevel::ReadLevel(path.toStdString()));
+        QVERIFY2(solution.Status == klevel::TSolveStatus::Solved, solution.Message.c_str());
+
+        TFixtureDir dir;
+        TPauseCounter pauses;
+        QFile level(path);
+        QVERIFY(level.open(QIODevice::ReadOnly));
+        dir.Write(QStringLiteral("level.gme"), level.readAll());
+        TGameFile game(nullptr);
+        int wins = 0;
+        game.SetOnGameWin([&](TComponent*) { ++wins; });
+        game.LoadFromFile(QStringLiteral("level.gme"));
+
+        for (size_t i = 0; i < solution.Moves.size(); ++i) {
+            const klevel::TMove& move = solution.Moves[i];
+            QCOMPARE(wins, 0);
+            auto* ball = dynamic_cast<TBall*>(game.PointAt(move.FromX, move.FromY));
+            QVERIFY2(ball, qPrintable(QStringLiteral("move %1: no ball at (%2,%3)")
+                                          .arg(i + 1)
+                                          .arg(move.FromX)
+                                          .arg(move.FromY)));
+            game.Selection()->Select(ball);
+            switch (move.Direction) {
+            case klevel::TDirection::Left:
+                game.Selection()->MoveLeft();
+                break;
+            case klevel::TDirection::Right:
+                game.Selection()->MoveRight();
+                break;
+            case klevel::TDirection::Up:
+                game.Selection()->MoveUp();
+                break;
+            case klevel::TDirection::Down:
+                game.Selection()->MoveDown();
+                break;
+            }
+        }
+        QCOMPARE(wins, 1);
+        QCOMPARE(game.BallCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestLevels)
+#include "test_levels.moc"
