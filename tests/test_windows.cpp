@@ -1,5 +1,6 @@
 // The main window, the level choice and the About window, driven as a player would.
 
+#include "driver.h"
 #include "support.h"
 
 #include "credits.h"
@@ -21,74 +22,12 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
 
 const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
-
-// A key pressed and released in a window, at its focused control.
-void KeyTo(QWidget* window, Qt::Key key) {
-    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
-}
-
-// Runs the action on the next modal window to come up, once it is shown.
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-// Answers the level choice with a number, or with Escape when the number is 0.
-void ChooseLevel(int number, QString* caption = nullptr) {
-    WhenModal([number, caption](QWidget* dialog) {
-        if (caption)
-            *caption = dialog->windowTitle();
-        auto* edit = dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"));
-        if (number == 0) {
-            KeyTo(dialog, Qt::Key_Escape);
-            return;
-        }
-        edit->setValue(number);
-        KeyTo(dialog, Qt::Key_Return);
-    });
-}
-
-// Presses a button of the next message box and keeps its texts.
-struct TBoxSeen {
-    QString Title, Text;
-    QStringList Buttons;
-    QString Default;
-};
-void AnswerBox(QMessageBox::StandardButton answer, TBoxSeen* seen = nullptr) {
-    WhenModal([answer, seen](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        QVERIFY(box);
-        if (seen) {
-            seen->Title = box->windowTitle();
-            seen->Text = box->text();
-            for (QAbstractButton* b : box->buttons())
-                seen->Buttons << b->text();
-            if (box->defaultButton())
-                seen->Default = box->defaultButton()->text();
-        }
-        if (answer == QMessageBox::Escape)
-            KeyTo(box, Qt::Key_Escape);
-        else
-            box->button(answer)->click();
-    });
-}
 
 } // namespace
 
@@ -97,32 +36,16 @@ class TestWindows : public QObject {
 
     std::unique_ptr<TFixtureDir> FDir;
     std::unique_ptr<TPauseCounter> FPauses;
-    std::unique_ptr<TfrmPrincipal> FForm;
+    std::unique_ptr<TMainWindowDriver> FDriver;
 
-    QMainWindow* Window() const { return static_cast<QMainWindow*>(FForm->Handle()); }
-    TExGameFile* Game() const { return FForm->Game(); }
-    QString Status() const {
-        return Window()->findChild<QLabel*>(QStringLiteral("Panel0"))->text();
-    }
-    QAction* Item(const char* name) const {
-        return Window()->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    void StartWindow() {
-        FForm = std::make_unique<TfrmPrincipal>(nullptr);
-        FForm->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
-        Window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Window()));
-    }
-    // Keys go where the window's focus is; the offscreen platform does not give the
-    // activation back to the window when a dialog closes, so the test does.
-    void Key(Qt::Key key) {
-        Window()->activateWindow();
-        QApplication::setActiveWindow(Window());
-        QWidget* focus = Window()->focusWidget();
-        QTest::keyClick(focus ? focus : Window(), key);
-    }
-    bool BoardFocused() const { return Window()->focusWidget() == Game()->Handle(); }
+    void StartWindow() { FDriver = std::make_unique<TMainWindowDriver>(); }
+    TfrmPrincipal* Form() const { return &FDriver->Form(); }
+    QMainWindow* Window() const { return FDriver->Window(); }
+    TExGameFile* Game() const { return FDriver->Game(); }
+    QString Status() const { return FDriver->Status(); }
+    QAction* Item(const char* name) const { return FDriver->Item(name); }
+    bool BoardFocused() const { return FDriver->BoardFocused(); }
+    void Key(Qt::Key key) { FDriver->Key(key); }
 
 private slots:
     void init() {
@@ -135,7 +58,7 @@ private slots:
         Application.SetTitle(QStringLiteral(K_TITLE));
     }
     void cleanup() {
-        FForm.reset();
+        FDriver.reset();
         FPauses.reset();
         FDir.reset();
     }
@@ -367,7 +290,7 @@ private slots:
             seen << ok->text();
             KeyTo(about, Qt::Key_Escape);
         });
-        FForm->Handle()->findChild<QAction*>(QStringLiteral("Sobre1"))->trigger();
+        Item("Sobre1")->trigger();
         const QStringList expected = {"Sobre o K",
                                       QStringLiteral(K_AUTHOR "@73,35"),
                                       QStringLiteral("e-mail: " K_EMAIL "@73,56"),
