@@ -1,0 +1,315 @@
+// The platform pieces the board rests on: splitting text into lines, ownership with its removal
+// notices and weak links, the pointer lists, integer conversion and checked arithmetic.
+
+#include "checked.h"
+#include "component.h"
+#include "exceptions.h"
+#include "objectlist.h"
+#include "ptrlist.h"
+#include "stringlist.h"
+#include "sysutils.h"
+
+#include <QTest>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+namespace {
+
+template <typename F> QString ErrorOf(F&& call) {
+    try {
+        call();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// Writes down its destruction, and the notices it hears when it listens to its siblings.
+class TProbe : public TComponent {
+public:
+    TProbe(TComponent* owner, QStringList& log, QString name, bool listens = false)
+        : TComponent(owner), FLog(log), FName(std::move(name)), FListens(listens) {
+        if (listens)
+            ListenToSiblings();
+    }
+    ~TProbe() override { FLog << QStringLiteral("~") + FName; }
+    const QString& Name() const { return FName; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (!FListens)
+            return;
+        // A removed sibling is half destroyed: only its address may be used.
+        FLog << QStringLiteral("%1:%2").arg(
+            FName, Operation == TOperation::opInsert ? QStringLiteral("+") : QStringLiteral("-"));
+    }
+
+private:
+    QStringList& FLog;
+    QString FName;
+    bool FListens;
+};
+
+struct TCounted {
+    explicit TCounted(int& freed) : FFreed(freed) {}
+    ~TCounted() { ++FFreed; }
+    int& FFreed;
+};
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linesEndAtCrLfLoneLfOrLoneCr_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        using L = QList<QByteArray>;
+        QTest::newRow("empty") << QByteArray() << L{};
+        QTest::newRow("no line end") << QByteArray("ab") << L{"ab"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << L{"a", "b"};
+        QTest::newRow("lone LF") << QByteArray("a\nb") << L{"a", "b"};
+        QTest::newRow("lone CR") << QByteArray("a\rb") << L{"a", "b"};
+        QTest::newRow("LF CR") << QByteArray("a\n\rb") << L{"a", "", "b"};
+        QTest::newRow("CR CR") << QByteArray("a\r\rb") << L{"a", "", "b"};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << L{"a", "", "b"};
+        QTest::newRow("final CR LF") << QByteArray("a\r\n") << L{"a"};
+        QTest::newRow("final CR") << QByteArray("a\r") << L{"a"};
+        QTest::newRow("final line ends, twice") << QByteArray("a\n\n") << L{"a", ""};
+        QTest::newRow("only a line end") << QByteArray("\r\n") << L{""};
+        QTest::newRow("leading empty line") << QByteArray("\nb") << L{"", "b"};
+        QTest::newRow("NUL ends the text") << QByteArray("a\nb\0c\nd", 7) << L{"a", "b"};
+        QTest::newRow("NUL after a CR") << QByteArray("a\r\0\nb", 5) << L{"a"};
+        QTest::newRow("NUL first") << QByteArray("\0a", 2) << L{};
+        QTest::newRow("8-bit kept") << QByteArray("\xe7\xff\n\x80") << L{"\xe7\xff", "\x80"};
+    }
+
+    void linesEndAtCrLfLoneLfOrLoneCr() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QByteArray>, lines);
+        TStringList list;
+        list.SetText("left over\nfrom before");
+        list.SetText(text);
+        QList<QByteArray> actual;
+        for (int i = 0; i < list.Count(); ++i)
+            actual << list.Strings(i);
+        QCOMPARE(actual, lines);
+    }
+
+    // The owner destroys what it owns, last first; every listening sibling hears of each
+    // component the owner gains or loses, except of itself.
+    void ownerDestroysAndTellsListeners() {
+        QStringList log;
+        auto* owner = new TComponent(nullptr);
+        auto* a = new TProbe(owner, log, QStringLiteral("a"), true);
+        auto* b = new TProbe(owner, log, QStringLiteral("b"));
+        auto* c = new TProbe(owner, log, QStringLiteral("c"), true);
+        auto* grandchild = new TProbe(b, log, QStringLiteral("grandchild"));
+        QCOMPARE(owner->ComponentCount(), 3);
+        QCOMPARE(owner->Components(1), b);
+        QCOMPARE(grandchild->Owner(), b);
+        QCOMPARE(log, QStringList({QStringLiteral("a:+"), QStringLiteral("a:+")}));
+
+        log.clear();
+        delete b;
+        QCOMPARE(log, QStringList({QStringLiteral("~b"), QStringLiteral("~grandchild"),
+                                   QStringLiteral("a:-"), QStringLiteral("c:-")}));
+        QCOMPARE(owner->ComponentCount(), 2);
+        QCOMPARE(owner->Components(1), c);
+
+        // A listener that has gone hears nothing more.
+        log.clear();
+        delete a;
+        new TProbe(owner, log, QStringLiteral("d"));
+        QCOMPARE(log,
+                 QStringList({QStringLiteral("~a"), QStringLiteral("c:-"), QStringLiteral("c:+")}));
+
+        log.clear();
+        delete owner;
+        QCOMPARE(log,
+                 QStringList({QStringLiteral("~d"), QStringLiteral("c:-"), QStringLiteral("~c")}));
+    }
+
+    void weakRefsAreClearedWhenTheirTargetGoes() {
+        QStringList log;
+        auto* owner = new TComponent(nullptr);
+        auto* a = new TProbe(owner, log, QStringLiteral("a"));
+        auto* b = new TProbe(owner, log, QStringLiteral("b"));
+        TWeakRef<TProbe> first(a), second(a), third(a), other(b);
+        {
+            TWeakRef<TProbe> gone(a); // leaves before its target, from the middle of its links
+            TWeakRef<TProbe> copy(gone);
+            QCOMPARE(copy.Get(), a);
+        }
+        TWeakRef<TProbe> moved(a);
+        moved = b;
+        TWeakRef<TProbe> assigned;
+        assigned = second;
+        QCOMPARE(assigned->Name(), QStringLiteral("a"));
+
+        delete a;
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QVERIFY(!third);
+        QVERIFY(!assigned);
+        QCOMPARE(other.Get(), b);
+        QCOMPARE(moved.Get(), b);
+        moved = nullptr;
+        delete owner; // b goes with its owner
+        QVERIFY(!other);
+        QVERIFY(!moved);
+    }
+
+    // Against a plain vector: items added and removed at the front, the back and in between,
+    // read back by index after every change.
+    void ptrListKeepsOrderThroughRemovals_data() {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("frontBias"); // per cent of removals taken at the front
+        QTest::newRow("front") << 1 << 90;
+        QTest::newRow("back") << 2 << 10;
+        QTest::newRow("mixed") << 3 << 50;
+    }
+
+    void ptrListKeepsOrderThroughRemovals() {
+        QFETCH(int, seed);
+        QFETCH(int, frontBias);
+        std::vector<int> storage(600);
+        TPtrList<int> list;
+        std::vector<int*> model;
+        std::mt19937 random(seed);
+        size_t next = 0;
+        // One item kept at the front throughout, as a board keeps its marker there.
+        list.Add(&storage[next]);
+        model.push_back(&storage[next++]);
+        for (int step = 0; step < 2000; ++step) {
+            const unsigned roll = random() % 100;
+            if ((roll < 40 || model.size() < 2) && next < storage.size()) {
+                list.Add(&storage[next]);
+                model.push_back(&storage[next++]);
+            } else if (model.size() > 1) {
+                const unsigned where = random() % 100;
+                size_t index = where < unsigned(frontBias) ? 1 : model.size() - 1;
+                if (where % 7 == 0)
+                    index = 1 + random() % (model.size() - 1);
+                QVERIFY(list.Remove(model[index]));
+                model.erase(model.begin() + std::ptrdiff_t(index));
+            }
+            QCOMPARE(list.Count(), int(model.size()));
+            QCOMPARE(list.First(), model.front());
+            QCOMPARE(list.Last(), model.back());
+            const size_t probe = random() % model.size();
+            QCOMPARE(list.Items(int(probe)), model[probe]);
+            QCOMPARE(list.IndexOf(model[probe]), int(probe));
+        }
+        std::vector<int*> all;
+        list.ForEach([&](int* item) { all.push_back(item); });
+        QCOMPARE(all, model);
+
+        int outsider = 0;
+        QVERIFY(!list.Remove(&outsider));
+        QVERIFY(!list.Remove(nullptr));
+        QCOMPARE(list.IndexOf(&outsider), -1);
+        while (list.Count() > 0)
+            QVERIFY(list.Remove(list.Last()));
+        QCOMPARE(list.First(), nullptr);
+        list.Add(&outsider);
+        QCOMPARE(list.Items(0), &outsider);
+    }
+
+    // Delete frees, Extract only lets go, and the list frees what is left when it goes.
+    void objectListFreesOnlyWhatItDeletes() {
+        int freed = 0;
+        auto* kept = new TCounted(freed);
+        {
+            TObjectList<TCounted> list;
+            auto* a = new TCounted(freed);
+            list.Add(a);
+            list.Add(kept);
+            list.Add(new TCounted(freed));
+            list.Add(new TCounted(freed));
+            QCOMPARE(list.Extract(kept), kept);
+            QCOMPARE(list.Extract(kept), nullptr);
+            QCOMPARE(freed, 0);
+            QCOMPARE(list.IndexOf(kept), -1);
+            list.Delete(0);
+            QCOMPARE(freed, 1);
+            QCOMPARE(list.Count(), 2);
+        }
+        QCOMPARE(freed, 3);
+        delete kept;
+        QCOMPARE(freed, 4);
+    }
+
+    void strToInt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("0") << QStringLiteral("0") << 0 << true;
+        QTest::newRow("9") << QStringLiteral("9") << 9 << true;
+        QTest::newRow("negative") << QStringLiteral("-42") << -42 << true;
+        QTest::newRow("plus sign") << QStringLiteral("+7") << 7 << true;
+        QTest::newRow("leading zeros") << QStringLiteral("007") << 7 << true;
+        QTest::newRow("largest") << QStringLiteral("2147483647") << INT_MAX << true;
+        QTest::newRow("smallest") << QStringLiteral("-2147483648") << INT_MIN << true;
+        QTest::newRow("too large") << QStringLiteral("2147483648") << 0 << false;
+        QTest::newRow("empty") << QString() << 0 << false;
+        QTest::newRow("space") << QStringLiteral(" ") << 0 << false;
+        QTest::newRow("letter") << QStringLiteral("x") << 0 << false;
+        QTest::newRow("sign alone") << QStringLiteral("-") << 0 << false;
+        QTest::newRow("leading space") << QStringLiteral(" 1") << 0 << false;
+        QTest::newRow("trailing space") << QStringLiteral("1 ") << 0 << false;
+        QTest::newRow("fraction") << QStringLiteral("1.5") << 0 << false;
+        QTest::newRow("other digits") << QStringLiteral("\u0663") << 0 << false;
+    }
+
+    void strToInt() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QFETCH(bool, valid);
+        int32_t result = 0;
+        const QString error = ErrorOf([&] { result = StrToInt(text); });
+        QCOMPARE(error,
+                 valid ? QString() : QStringLiteral("'%1' is not a valid integer value").arg(text));
+        QCOMPARE(result, value);
+    }
+
+    void checkedArithmetic_data() {
+        QTest::addColumn<char>("op");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("add at the top") << '+' << INT_MAX - 1 << 1 << INT_MAX << false;
+        QTest::newRow("add past the top") << '+' << INT_MAX << 1 << 0 << true;
+        QTest::newRow("add past the bottom") << '+' << INT_MIN << -1 << 0 << true;
+        QTest::newRow("sub at the bottom") << '-' << INT_MIN + 1 << 1 << INT_MIN << false;
+        QTest::newRow("sub past the bottom") << '-' << INT_MIN << 1 << 0 << true;
+        QTest::newRow("sub past the top") << '-' << 0 << INT_MIN << 0 << true;
+        QTest::newRow("mul widest cell") << '*' << 20 << INT_MAX / 20 << INT_MAX / 20 * 20 << false;
+        QTest::newRow("mul one more cell") << '*' << 20 << INT_MAX / 20 + 1 << 0 << true;
+        QTest::newRow("mul negative") << '*' << 20 << INT_MIN / 20 << INT_MIN / 20 * 20 << false;
+        QTest::newRow("mul past the bottom") << '*' << 20 << INT_MIN / 20 - 1 << 0 << true;
+        QTest::newRow("mul sign of the smallest") << '*' << -1 << INT_MIN << 0 << true;
+    }
+
+    void checkedArithmetic() {
+        QFETCH(char, op);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, result);
+        QFETCH(bool, overflows);
+        int32_t actual = 0;
+        const QString error = ErrorOf([&] {
+            actual = op == '+' ? CheckedAdd(a, b) : op == '-' ? CheckedSub(a, b) : CheckedMul(a, b);
+        });
+        QCOMPARE(error, overflows ? QStringLiteral("Integer overflow") : QString());
+        QCOMPARE(actual, result);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "test_platform.moc"
