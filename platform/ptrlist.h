@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
 // An ordered list of pointers that stays cheap when items leave it one by one from either end,
-// which is how boards empty themselves: removal marks a hole, holes at the ends are dropped at
-// once and holes in the middle are squeezed out only when an index is next needed.
+// which is how boards empty themselves. The items stay packed: a removal closes its gap by
+// moving the items on its shorter side, so an item kept at either end (a board's marker) does
+// not leave a growing run of gaps for every later search to walk over.
 template <typename T> class TPtrList {
 public:
     int Count() const { return FCount; }
@@ -15,13 +17,9 @@ public:
         ++FCount;
     }
 
-    T* Items(int index) const {
-        Compact();
-        return FItems[FFirst + static_cast<size_t>(index)];
-    }
+    T* Items(int index) const { return FItems[FFirst + static_cast<size_t>(index)]; }
 
     int IndexOf(const T* item) const {
-        Compact();
         for (size_t i = FFirst; i < FItems.size(); ++i)
             if (FItems[i] == item)
                 return static_cast<int>(i - FFirst);
@@ -49,19 +47,25 @@ public:
 
     template <typename F> void ForEach(F&& f) const {
         for (size_t i = FFirst; i < FItems.size(); ++i)
-            if (FItems[i])
-                f(FItems[i]);
+            f(FItems[i]);
     }
 
 private:
     bool RemoveAt(size_t slot) {
-        FItems[slot] = nullptr;
-        --FCount;
-        while (FFirst < FItems.size() && !FItems[FFirst])
-            ++FFirst;
-        while (!FItems.empty() && !FItems.back())
+        const auto items = FItems.begin();
+        if (slot - FFirst < FItems.size() - slot) {
+            std::move_backward(items + static_cast<std::ptrdiff_t>(FFirst),
+                               items + static_cast<std::ptrdiff_t>(slot),
+                               items + static_cast<std::ptrdiff_t>(slot + 1));
+            FItems[FFirst++] = nullptr;
+        } else {
+            std::move(items + static_cast<std::ptrdiff_t>(slot + 1), FItems.end(),
+                      items + static_cast<std::ptrdiff_t>(slot));
             FItems.pop_back();
-        if (FFirst >= FItems.size()) {
+        }
+        --FCount;
+        // The slots before the first item are given back once they are the larger part.
+        if (FCount == 0) {
             FItems.clear();
             FFirst = 0;
         } else if (FFirst > FItems.size() / 2) {
@@ -71,18 +75,7 @@ private:
         return true;
     }
 
-    void Compact() const {
-        if (FItems.size() - FFirst == static_cast<size_t>(FCount) && FFirst == 0)
-            return;
-        size_t out = 0;
-        for (size_t i = FFirst; i < FItems.size(); ++i)
-            if (FItems[i])
-                FItems[out++] = FItems[i];
-        FItems.resize(out);
-        FFirst = 0;
-    }
-
-    mutable std::vector<T*> FItems;
-    mutable size_t FFirst = 0;
+    std::vector<T*> FItems;
+    size_t FFirst = 0;
     int FCount = 0;
 };
