@@ -1,0 +1,97 @@
+// Any bytes as a level file: the board loads them, restarts, and moves its first ball, or the
+// platform reports one of its own errors. Anything else stops the run.
+
+#include "support.h"
+
+#include "exceptions.h"
+#include "kgame.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Made once and never freed: the fuzzer ends the process with exit(), and Qt must not be torn
+// down under it.
+TFixtureDir* Dir = nullptr;
+TGameFile* Game = nullptr;
+
+[[noreturn]] void Fail(const char* what, const QString& detail) {
+    std::fprintf(stderr, "%s: %s\n", what, detail.toUtf8().constData());
+    __builtin_trap();
+}
+
+// The only messages a level may bring: a file the reader cannot open, a colour that is not a
+// digit, a picture it cannot read, or a board too large for its coordinates.
+void CheckMessage(const QString& message) {
+    static const QRegularExpression known(
+        QStringLiteral("\\ACannot open file \".*\"\\. .+\\z"
+                       "|\\A'[^0-9]' is not a valid integer value\\z"
+                       "|\\AImage format not recognized\\z"
+                       "|\\AInteger overflow\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (!known.match(message).hasMatch())
+        Fail("unexpected error message", message);
+}
+
+void CheckBallCount() {
+    int32_t balls = 0;
+    for (int32_t i = 0; i < Game->Points().Count(); ++i)
+        if (dynamic_cast<TBall*>(Game->Points().Items(i)))
+            ++balls;
+    if (balls != Game->BallCount())
+        Fail("ball count differs from the balls on the board", QString::number(balls));
+}
+
+template <typename F> void Run(F&& step) {
+    try {
+        step();
+    } catch (const Exception& error) {
+        CheckMessage(error.Message());
+    } catch (const std::exception& error) {
+        Fail("not a platform error", QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Fail("not a platform error", QStringLiteral("(unknown)"));
+    }
+    CheckBallCount();
+}
+
+TBall* FirstBall() {
+    for (int32_t i = 0; i < Game->Points().Count(); ++i)
+        if (auto* ball = dynamic_cast<TBall*>(Game->Points().Items(i)))
+            return ball;
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    Dir = new TFixtureDir;
+    new TPauseCounter; // slides step without sleeping
+    Game = new TGameFile(nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString name = QStringLiteral("Fase1.gme");
+    Dir->Write(name, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    Run([&] { Game->LoadFromFile(name); });
+    Run([] { Game->Restart(); });
+    Run([] {
+        if (TBall* ball = FirstBall())
+            Game->Selection()->Select(ball);
+        TSelection* marker = Game->Selection();
+        marker->MoveRight();
+        marker->MoveDown();
+        marker->MoveLeft();
+        marker->MoveUp();
+        marker->MoveRight();
+    });
+    return 0;
+}

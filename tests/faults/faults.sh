@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Broken data files met by the real game under xvfb-run, driven by real key presses: each one
+# brings up an error box, the game goes on running, and after the box is closed F2 and a valid
+# level still play (the window takes the level's width). The game writes nothing: its folder
+# and its HOME are compared before and after every run. The server is told not to reset when
+# a game ends, so that the next one can connect at once. The boxes' texts are checked by
+# test_faults, offscreen. Usage: faults.sh GAME DATA_DIR
+set -euo pipefail
+game=$(realpath "$1")
+data=$(realpath "$2")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+cat > "$root/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -u
+game=$(realpath "$1")
+data=$(realpath "$2")
+root=$3
+failures=0
+export HOME="$root/home" XDG_CONFIG_HOME="$root/home/config" XDG_CACHE_HOME="$root/home/cache"
+export XDG_DATA_HOME="$root/home/data" XDG_RUNTIME_DIR="$root/home/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Level 9 is 31 cells wide, so the window fits it at 620 pixels.
+wide="W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0"
+middle="W0B1                                                      D1W0"
+
+fail() { echo "FAIL [$scenario]: $*"; failures=$((failures + 1)); }
+
+# Every file and folder under the game's folder and HOME, with sizes, times and contents.
+snap() {
+    find "$work" "$HOME" -printf '%p %y %s %T@ %m\n' | sort
+    find "$work" "$HOME" -type f -exec md5sum {} + 2>/dev/null | sort
+}
+# The test's own changes to the folder; what the game did before them must be nothing.
+change() {
+    snap > "$root/now"
+    cmp -s "$root/before" "$root/now" || fail "the game wrote: $(diff "$root/before" "$root/now" | head -5)"
+    "$@"
+    snap > "$root/before"
+}
+
+# The game's visible windows of that title (search ORs its conditions unless told --all, and
+# succeeds also when it finds none).
+shown() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null; }
+wait_for() { # wait_for NAME-REGEX: the game's visible window of that title, within 10 s
+    for _ in $(seq 100); do
+        local id
+        id=$(shown "$1" | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+gone() { # gone NAME-REGEX: the window has closed within 5 s
+    for _ in $(seq 50); do
+        [ -z "$(shown "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+press() { # press WINDOW KEY...: keys to a window of the game
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    sleep 0.2 # Qt takes the focus change before the keys
+    shift
+    xdotool key --delay 30 "$@"
+}
+alive() { kill -0 "$pid" 2>/dev/null || fail "the game is no longer running"; }
+width() { xwininfo -id "$main" | awk '/Width:/ {print $2}'; }
+
+# F2, the level's number and Return.
+choose() {
+    press "$main" F2
+    local dialog
+    dialog=$(wait_for '^Selecione a fase$') || { fail "no level choice after F2"; return 1; }
+    press "$dialog" ctrl+a $(echo "$1" | sed 's/./& /g') Return
+    gone '^Selecione a fase$' || fail "the level choice stays open"
+}
+# The error box comes up, Return closes it, and the game goes on.
+expect_error() {
+    local box
+    box=$(wait_for '^Error$') || { fail "no error box"; return 1; }
+    press "$box" Return
+    gone '^Error$' || fail "the error box stays open"
+    alive
+}
+plays_on() {
+    choose 9 || return
+    for _ in $(seq 50); do [ "$(width)" = 620 ] && return; sleep 0.1; done
+    fail "level 9 did not come up (window width $(width))"
+}
+
+start() { # start SCENARIO: a fresh folder with the shipped pictures and two small levels
+    scenario=$1
+    work="$root/work-$scenario"
+    rm -rf "$work" && mkdir -p "$work"
+    cp "$data"/*.sys "$work"/
+    printf 'W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n' > "$work/Fase1.gme"
+    printf '%s\n%s\n%s\n' "$wide" "$middle" "$wide" > "$work/Fase9.gme"
+}
+run() { # run [box]: the game in the folder, until its main window shows (after the error box)
+    snap > "$root/before"
+    (cd "$work" && exec "$game") &
+    pid=$!
+    [ $# = 0 ] || expect_error
+    main=$(wait_for '^K') || { fail "no main window"; finish; return 1; }
+}
+finish() {
+    alive
+    change true
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    echo "[$scenario] done"
+}
+
+damage() { # damage FILE HOW
+    case $2 in
+        missing) rm -f "$work/$1" ;;
+        empty) : > "$work/$1" ;;
+        truncated) head -c $(($(stat -c %s "$data/$1") / 2)) "$data/$1" > "$work/$1.part"
+                   mv "$work/$1.part" "$work/$1" ;;
+        text) printf 'W0W0W0\nW0B1D1\n' > "$work/$1" ;;
+    esac
+}
+
+for how in missing empty truncated text; do
+    # The board's own pictures are read while the window is made: the box comes first, then the
+    # window without a board, where F2 does nothing.
+    for file in BackGround.sys selection.sys; do
+        start "$file-$how"
+        damage "$file" "$how"
+        run box || continue
+        press "$main" F2
+        sleep 0.5
+        [ -n "$(shown '^Selecione a fase$')" ] && fail "a level choice without a board"
+        finish
+    done
+    # The pieces' pictures: the level's load fails, and with the picture back play goes on.
+    for file in wall.sys ball.sys; do
+        start "$file-$how"
+        damage "$file" "$how"
+        run || continue
+        choose 1 && expect_error
+        change cp "$data/$file" "$work/$file"
+        plays_on
+        finish
+    done
+done
+
+start level-is-a-directory
+mkdir "$work/Fase2.gme"
+run && { choose 2 && expect_error; plays_on; finish; }
+
+# Permissions do not stop root; a link to itself cannot be opened by anyone.
+start level-unreadable
+if [ "$(id -u)" = 0 ]; then
+    echo "running as root: a level that links to itself stands in for one without read permission"
+    ln -s Fase2.gme "$work/Fase2.gme"
+else
+    cp "$work/Fase1.gme" "$work/Fase2.gme"
+    chmod 000 "$work/Fase2.gme"
+fi
+run && { choose 2 && expect_error; plays_on; finish; }
+
+start level-deleted-before-restart
+run && {
+    choose 1
+    change rm "$work/Fase1.gme"
+    press "$main" F5
+    if confirm=$(wait_for '^Confirm$'); then
+        press "$confirm" Return
+        expect_error
+    else
+        fail "no confirmation after F5"
+    fi
+    plays_on
+    finish
+}
+
+start level-of-50-MB-random-bytes
+# Without NUL bytes, which would end the text early, all 50 MB are read and split into lines.
+head -c $((50 * 1024 * 1024)) /dev/urandom | tr '\000' '\001' > "$work/Fase3.gme"
+run && { choose 3 && expect_error; plays_on; finish; }
+
+echo "$failures failure(s)"
+[ "$failures" = 0 ]
+SESSION
+chmod +x "$root/session.sh"
+env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$root/session.sh" "$game" "$data" "$root"

@@ -1,0 +1,236 @@
+// Broken data files met by the whole window: each is reported with the platform's own message,
+// and the game plays on once the files are right again.
+
+#include "support.h"
+
+#include "credits.h"
+#include "kgame.h"
+#include "principal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
+
+// Runs the action on the next modal window to come up, once it is shown.
+void WhenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+void ChooseLevel(int number) {
+    WhenModal([number](QWidget* dialog) {
+        dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"))->setValue(number);
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+}
+
+void AnswerYes() {
+    WhenModal(
+        [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
+}
+
+// What each kind of damage does to a picture file.
+QByteArray Damaged(const QString& how, const QByteArray& good) {
+    if (how == "empty")
+        return {};
+    if (how == "truncated")
+        return good.left(good.size() / 2);
+    return "W0W0W0\nW0B1D1\n"; // a level's text where a picture belongs
+}
+
+QString OpenError(const QString& path, const char* reason) {
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, QString::fromLatin1(reason));
+}
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFixtureDir> FDir;
+    std::unique_ptr<TPauseCounter> FPauses;
+    std::unique_ptr<TfrmPrincipal> FForm;
+
+    QMainWindow* Window() const { return static_cast<QMainWindow*>(FForm->Handle()); }
+    TExGameFile* Game() const { return FForm->Game(); }
+    QString PathOf(const char* name) const { return FDir->Path() + "/" + name; }
+    QByteArray Contents(const char* name) const {
+        QFile file(PathOf(name));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    void Damage(const char* name, const QString& how) const {
+        if (how == "missing")
+            FDir->Remove(QString::fromLatin1(name));
+        else
+            FDir->Write(QString::fromLatin1(name), Damaged(how, Contents(name)));
+    }
+    void StartWindow() {
+        FForm = std::make_unique<TfrmPrincipal>(nullptr);
+        FForm->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    }
+    void Key(Qt::Key key) {
+        Window()->activateWindow();
+        QApplication::setActiveWindow(Window());
+        QWidget* focus = Window()->focusWidget();
+        QTest::keyClick(focus ? focus : Window(), key);
+    }
+    // The proof that the game still plays: level 1 loads and its one move wins it.
+    void PlaysLevelOne() {
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
+        QCOMPARE(Game()->BallCount(), 1);
+        Key(Qt::Key_Tab);
+        WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        Key(Qt::Key_Right);
+        QCOMPARE(Game()->BallCount(), 0);
+    }
+
+private slots:
+    void init() {
+        FDir = std::make_unique<TFixtureDir>();
+        FDir->Write(QStringLiteral("Fase1.gme"), OneMove);
+        FPauses = std::make_unique<TPauseCounter>();
+        Application.SetTitle(QStringLiteral(K_TITLE));
+    }
+    void cleanup() {
+        FForm.reset();
+        FPauses.reset();
+        FDir.reset();
+    }
+
+    void damagedPictures_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        for (const char* file : {"BackGround.sys", "selection.sys", "wall.sys", "ball.sys"})
+            for (const char* how : {"missing", "empty", "truncated", "text"})
+                QTest::addRow("%s %s", file, how) << file << how;
+    }
+    // The board's own pictures are read at start: the window comes up without a board. The
+    // pieces' pictures are read with the level: the load stops and play goes on.
+    void damagedPictures() {
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        const QByteArray good = Contents(file.toLatin1().constData());
+        Damage(file.toLatin1().constData(), how);
+        const QString expected =
+            how == "missing" ? OpenError(FDir->Path() + "/" + file, "No such file or directory")
+                             : QStringLiteral("Image format not recognized");
+        const bool atStart = file == "BackGround.sys" || file == "selection.sys";
+        TErrorLog errors;
+        StartWindow();
+        if (atStart) {
+            QCOMPARE(errors.Messages, QStringList{expected});
+            QVERIFY(!Game());
+            return;
+        }
+        QVERIFY(errors.Messages.isEmpty());
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        QCOMPARE(errors.Messages, QStringList{expected});
+        QCOMPARE(Game()->FileName(), QString());
+        FDir->Write(file, good);
+        PlaysLevelOne();
+        QCOMPARE(errors.Messages.size(), 1);
+    }
+
+    void unreadableLevels_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a directory") << "directory"
+                                     << "Is a directory";
+        QTest::newRow("a link to itself") << "loop"
+                                          << "Too many levels of symbolic links";
+        QTest::newRow("no read permission") << "chmod"
+                                            << "Permission denied";
+    }
+    void unreadableLevels() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const QString path = PathOf("Fase2.gme");
+        if (how == "directory") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (how == "loop") {
+            QVERIFY(QFile::link(path, path));
+        } else {
+            if (geteuid() == 0)
+                QSKIP("permissions do not stop root from reading");
+            FDir->Write(QStringLiteral("Fase2.gme"), OneMove);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        }
+        StartWindow();
+        TErrorLog errors;
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        QCOMPARE(errors.Messages, QStringList{OpenError(path, reason.toLatin1().constData())});
+        QCOMPARE(Game()->Points().Count(), 0);
+        PlaysLevelOne();
+    }
+
+    void aLevelDeletedBeforeItsRestart() {
+        StartWindow();
+        ChooseLevel(1);
+        Key(Qt::Key_F2);
+        QCOMPARE(Game()->BallCount(), 1);
+        FDir->Remove(QStringLiteral("Fase1.gme"));
+        TErrorLog errors;
+        AnswerYes();
+        Key(Qt::Key_F5);
+        QCOMPARE(errors.Messages,
+                 QStringList{OpenError(PathOf("Fase1.gme"), "No such file or directory")});
+        QCOMPARE(Game()->Points().Count(), 0);
+        FDir->Write(QStringLiteral("Fase1.gme"), OneMove);
+        PlaysLevelOne();
+    }
+
+    // Without NUL bytes, which would end the text early, all of it is read and split into
+    // lines; the first piece whose colour is no digit then ends the load.
+    void fiftyMegabytesOfRandomBytes() {
+        std::mt19937 random(7);
+        QByteArray noise(50 * 1024 * 1024, Qt::Uninitialized);
+        for (char& c : noise)
+            c = static_cast<char>(random() % 255 + 1);
+        FDir->Write(QStringLiteral("Fase3.gme"), noise);
+        StartWindow();
+        TErrorLog errors;
+        ChooseLevel(3);
+        Key(Qt::Key_F2);
+        QCOMPARE(errors.Messages.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("\\A'[^0-9]' is not a valid integer value\\z"))
+                     .match(errors.Messages[0])
+                     .hasMatch(),
+                 qPrintable(errors.Messages[0]));
+        QCOMPARE(Game()->FileName(), QString());
+        PlaysLevelOne();
+    }
+};
+
+QTEST_MAIN(TestFaults)
+#include "test_faults.moc"
