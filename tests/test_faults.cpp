@@ -1,24 +1,18 @@
 // Broken data files met by the whole window: each is reported with the platform's own message,
 // and the game plays on once the files are right again.
 
+#include "driver.h"
 #include "support.h"
 
 #include "credits.h"
 #include "kgame.h"
-#include "principal.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -26,33 +20,6 @@
 namespace {
 
 const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
-
-// Runs the action on the next modal window to come up, once it is shown.
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-void ChooseLevel(int number) {
-    WhenModal([number](QWidget* dialog) {
-        dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"))->setValue(number);
-        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
-    });
-}
-
-void AnswerYes() {
-    WhenModal(
-        [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
-}
 
 // What each kind of damage does to a picture file.
 QByteArray Damaged(const QString& how, const QByteArray& good) {
@@ -74,10 +41,9 @@ class TestFaults : public QObject {
 
     std::unique_ptr<TFixtureDir> FDir;
     std::unique_ptr<TPauseCounter> FPauses;
-    std::unique_ptr<TfrmPrincipal> FForm;
+    std::unique_ptr<TMainWindowDriver> FDriver;
 
-    QMainWindow* Window() const { return static_cast<QMainWindow*>(FForm->Handle()); }
-    TExGameFile* Game() const { return FForm->Game(); }
+    TExGameFile* Game() const { return FDriver->Game(); }
     QString PathOf(const char* name) const { return FDir->Path() + "/" + name; }
     QByteArray Contents(const char* name) const {
         QFile file(PathOf(name));
@@ -90,17 +56,8 @@ class TestFaults : public QObject {
         else
             FDir->Write(QString::fromLatin1(name), Damaged(how, Contents(name)));
     }
-    void StartWindow() {
-        FForm = std::make_unique<TfrmPrincipal>(nullptr);
-        FForm->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
-    }
-    void Key(Qt::Key key) {
-        Window()->activateWindow();
-        QApplication::setActiveWindow(Window());
-        QWidget* focus = Window()->focusWidget();
-        QTest::keyClick(focus ? focus : Window(), key);
-    }
+    void StartWindow() { FDriver = std::make_unique<TMainWindowDriver>(); }
+    void Key(Qt::Key key) { FDriver->Key(key); }
     // The proof that the game still plays: level 1 loads and its one move wins it.
     void PlaysLevelOne() {
         ChooseLevel(1);
@@ -108,7 +65,7 @@ class TestFaults : public QObject {
         QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
         QCOMPARE(Game()->BallCount(), 1);
         Key(Qt::Key_Tab);
-        WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ChooseLevel(0);
         Key(Qt::Key_Right);
         QCOMPARE(Game()->BallCount(), 0);
     }
@@ -121,7 +78,7 @@ private slots:
         Application.SetTitle(QStringLiteral(K_TITLE));
     }
     void cleanup() {
-        FForm.reset();
+        FDriver.reset();
         FPauses.reset();
         FDir.reset();
     }
@@ -201,7 +158,7 @@ private slots:
         QCOMPARE(Game()->BallCount(), 1);
         FDir->Remove(QStringLiteral("Fase1.gme"));
         TErrorLog errors;
-        AnswerYes();
+        AnswerBox(QMessageBox::Yes);
         Key(Qt::Key_F5);
         QCOMPARE(errors.Messages,
                  QStringList{OpenError(PathOf("Fase1.gme"), "No such file or directory")});
