@@ -32,8 +32,8 @@ private:
     std::deque<std::pair<K, QImage>> FEntries;
 };
 
-// A file is the same as one read before when its path, inode, size and times all match.
-using TFileKey = std::tuple<QString, dev_t, ino_t, off_t, time_t, long, time_t, long>;
+// A file is the same as one read before when its device, inode, size and times all match.
+using TFileKey = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
 using TCopyKey = std::tuple<qint64, int, int, int, int, int, int, int, int>;
 using TMaskKey = std::tuple<qint64, qint64, TColor, bool>;
 
@@ -41,15 +41,9 @@ TRecent<TFileKey> DecodedFiles;
 TRecent<TCopyKey> CopiedRects;
 TRecent<TMaskKey> MaskedImages;
 
-TFileKey KeyOf(const QString& fileName, const struct stat& st) {
-    return {TFileStream::ExpandFileName(fileName),
-            st.st_dev,
-            st.st_ino,
-            st.st_size,
-            st.st_mtim.tv_sec,
-            st.st_mtim.tv_nsec,
-            st.st_ctim.tv_sec,
-            st.st_ctim.tv_nsec};
+TFileKey KeyOf(const struct stat& st) {
+    return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
 }
 
 QImage Decode(const QByteArray& data) {
@@ -67,7 +61,7 @@ QImage Decode(const QByteArray& data) {
 
 void TBitmap::LoadFromFile(const QString& fileName) {
     TFileStream stream(fileName);
-    const TFileKey key = KeyOf(fileName, stream.Status());
+    const TFileKey key = KeyOf(stream.Status());
     const QImage* image = DecodedFiles.Find(key);
     if (!image)
         image = &DecodedFiles.Add(key, Decode(stream.ReadAll()));
