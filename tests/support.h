@@ -4,6 +4,7 @@
 // and pauses that are counted instead of waited for.
 
 #include "application.h"
+#include "exceptions.h"
 #include "graphics.h"
 
 #include <QByteArray>
@@ -51,6 +52,16 @@ private:
     int FCount = 0;
     TApplication::TSleepHandler FPrevious;
 };
+
+// The message of what the call raised; empty when it raised nothing.
+template <typename F> QString ErrorOf(F&& call) {
+    try {
+        call();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
 
 // Collects the messages of the error reports for the fixture's lifetime, instead of boxes.
 class TErrorLog {

@@ -40,16 +40,6 @@ int BallsListed(const TGame& game) {
     return balls;
 }
 
-// The message of what the call raised; empty when it raised nothing.
-template <typename F> QString ErrorOf(F&& call) {
-    try {
-        call();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return {};
-}
-
 QString FullPath(const QString& name) {
     return QDir::cleanPath(QDir::current().absoluteFilePath(name));
 }

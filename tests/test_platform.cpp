@@ -7,6 +7,7 @@
 #include "objectlist.h"
 #include "ptrlist.h"
 #include "stringlist.h"
+#include "support.h"
 #include "sysutils.h"
 
 #include <QTest>
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-template <typename F> QString ErrorOf(F&& call) {
-    try {
-        call();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return {};
-}
 
 // Writes down its destruction, and the notices it hears when it listens to its siblings.
 class TProbe : public TComponent {

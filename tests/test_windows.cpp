@@ -39,7 +39,6 @@ class TestWindows : public QObject {
     std::unique_ptr<TMainWindowDriver> FDriver;
 
     void StartWindow() { FDriver = std::make_unique<TMainWindowDriver>(); }
-    TfrmPrincipal* Form() const { return &FDriver->Form(); }
     QMainWindow* Window() const { return FDriver->Window(); }
     TExGameFile* Game() const { return FDriver->Game(); }
     QString Status() const { return FDriver->Status(); }
