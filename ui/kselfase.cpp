@@ -6,6 +6,10 @@ TfrmSelFase::TfrmSelFase(TComponent* AOwner)
     : TForm(AOwner, new QDialog(WindowFor(AOwner))), FUi(std::make_unique<Ui::TfrmSelFase>()) {
     auto* dialog = static_cast<QDialog*>(Handle());
     FUi->setupUi(dialog);
+    // The labels take the width their text needs in the window's font, so that "Fase:" and
+    // "(1-99)" show whole whatever the desktop's fonts are.
+    FUi->Label1->adjustSize();
+    FUi->Label2->adjustSize();
     dialog->setFixedSize(dialog->size());
     SetKeyPreview(true);
     FUi->edtNumFase->setFocus();

@@ -40,6 +40,13 @@ TfrmSobre::TfrmSobre(TComponent* AOwner)
     FUi->Label1->setText(QStringLiteral(K_AUTHOR));
     FUi->Label2->setText(QStringLiteral("e-mail: " K_EMAIL));
     FUi->Label3->setText(QStringLiteral("site: " K_SITE));
+    // The credits are set at build time: their labels, and if need be the window, grow to
+    // show them whole.
+    for (QLabel* credit : {FUi->Label2, FUi->Label3}) {
+        credit->adjustSize();
+        if (credit->geometry().right() + 8 > dialog->width())
+            dialog->resize(credit->geometry().right() + 8, dialog->height());
+    }
     SetLogoFont(FUi->Label4, Qt::black);
     SetLogoFont(FUi->Label5, QColor(0, 128, 128));
 
