@@ -41,8 +41,6 @@ public:
     // Reads and decodes the file; the format is recognised from the content, not the name.
     void LoadFromFile(const QString& fileName);
 
-    int Width() const { return FImage.width(); }
-    int Height() const { return FImage.height(); }
     bool Empty() const { return FImage.isNull(); }
 
     // Copies a rectangle of this picture onto another place of it (its own canvas).
@@ -51,11 +49,8 @@ public:
     // The picture as drawn: premultiplied, transparent pixels cleared.
     QImage Drawable() const;
 
-    // The colours as they stand, with no transparency applied.
-    const QImage& Image() const { return FImage; }
-
 private:
-    QImage FImage;  // ARGB32, the colours
+    QImage FImage;  // the colours: as decoded, ARGB32 once edited
     QImage FMaskOf; // the picture as read, which fixes the transparent pixels
 };
 
