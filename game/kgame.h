@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "graphics.h"
 #include "objectlist.h"
+#include "palette.h"
 
 #include <QString>
 
@@ -17,9 +18,6 @@ class TBall;
 
 // A board event; the sender is the board.
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
-
-// The colour of a level's colour index; balls match doors by index, not by colour.
-TColor ColorFromIndex(int32_t Index);
 
 // Every picture the game makes leaves out fuchsia; set before the picture is read, since the
 // left-out pixels are found while reading.

@@ -4,16 +4,13 @@
 
 #include "checked.h"
 
-namespace {
-
-const TColor Palette[] = {clNavy,   clRed,  clGreen, clYellow, clFuchsia,
-                          clMaroon, clBlue, clAqua,  clOlive,  clTeal};
-
-} // namespace
-
-TColor ColorFromIndex(int32_t Index) {
-    return Index >= 0 && Index < 10 ? Palette[Index] : clLime;
-}
+// The palette is the platform's named colours, in digit order.
+static_assert(ColorFromIndex(0) == clNavy && ColorFromIndex(1) == clRed &&
+              ColorFromIndex(2) == clGreen && ColorFromIndex(3) == clYellow &&
+              ColorFromIndex(4) == clFuchsia && ColorFromIndex(5) == clMaroon &&
+              ColorFromIndex(6) == clBlue && ColorFromIndex(7) == clAqua &&
+              ColorFromIndex(8) == clOlive && ColorFromIndex(9) == clTeal &&
+              ColorFromIndex(10) == clLime && ColorFromIndex(-1) == clLime);
 
 void PrepareBitmap(TBitmap& Image) {
     Image.TransparentMode = TTransparentMode::tmFixed;

@@ -1,5 +1,6 @@
 // Checks the game's four images in a directory against what the game's drawing relies on.
 // Usage: checkimages DATADIR
+#include "layout.h"
 #include "palette.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 namespace {
 
 using images::kBallCount;
-using images::kPalette;
 using images::kTile;
 using images::kTransparent;
 
@@ -109,7 +109,7 @@ void checkBalls(const QImage& strip) {
         int nearest = -1;
         double best = std::numeric_limits<double>::max();
         for (int p = 0; p < kBallCount; ++p) {
-            const double d = distance(r, g, b, kPalette[p]);
+            const double d = distance(r, g, b, Palette[p]);
             if (d < best) {
                 best = d;
                 nearest = p;

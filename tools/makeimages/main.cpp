@@ -1,5 +1,6 @@
 // Writes the game's four images (PNG content in files named *.sys) into a directory.
 // Usage: makeimages OUTDIR
+#include "layout.h"
 #include "palette.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 namespace {
 
 using images::kBallCount;
-using images::kPalette;
 using images::kTile;
 using images::kTransparent;
 
@@ -96,7 +96,7 @@ QImage makeBalls() {
                 continue;
             }
             for (int i = 0; i < kBallCount; ++i) {
-                strip.setPixel(i * kTile + px, py, shadeBall(kPalette[i], px, py, coverage));
+                strip.setPixel(i * kTile + px, py, shadeBall(Palette[i], px, py, coverage));
             }
         }
     }
