@@ -1,7 +1,6 @@
 // Checks the game's four images in a directory against what the game's drawing relies on.
 // Usage: checkimages DATADIR
 #include "layout.h"
-#include "palette.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,10 +58,6 @@ bool nearTransparent(QRgb c) {
            std::abs(qBlue(c) - 255) <= kMargin;
 }
 
-double distance(double r, double g, double b, QRgb c) {
-    return std::hypot(r - qRed(c), g - qGreen(c), b - qBlue(c));
-}
-
 void checkBalls(const QImage& strip) {
     int nearCount = 0;
     QPoint firstNear;
@@ -81,21 +76,15 @@ void checkBalls(const QImage& strip) {
                  .arg(firstNear.x())
                  .arg(firstNear.y()));
     }
+    // The colours are judged on the rendered board, against the floor, by the game's tests.
     for (int i = 0; i < kBallCount; ++i) {
-        double sum[3] = {0, 0, 0};
         int opaque = 0;
         bool maskDiffers = false;
         for (int y = 0; y < kTile; ++y) {
             for (int x = 0; x < kTile; ++x) {
-                const QRgb c = pixelAt(strip, i * kTile + x, y);
-                const bool transparent = c == kTransparent;
+                const bool transparent = pixelAt(strip, i * kTile + x, y) == kTransparent;
                 maskDiffers |= transparent != (pixelAt(strip, x, y) == kTransparent);
-                if (!transparent) {
-                    sum[0] += qRed(c);
-                    sum[1] += qGreen(c);
-                    sum[2] += qBlue(c);
-                    ++opaque;
-                }
+                opaque += transparent ? 0 : 1;
             }
         }
         if (maskDiffers) {
@@ -103,26 +92,6 @@ void checkBalls(const QImage& strip) {
         }
         if (opaque == 0) {
             fail(QStringLiteral("ball %1 is empty").arg(i));
-            continue;
-        }
-        const double r = sum[0] / opaque, g = sum[1] / opaque, b = sum[2] / opaque;
-        int nearest = -1;
-        double best = std::numeric_limits<double>::max();
-        for (int p = 0; p < kBallCount; ++p) {
-            const double d = distance(r, g, b, Palette[p]);
-            if (d < best) {
-                best = d;
-                nearest = p;
-            }
-        }
-        std::printf("ball %d: average (%.0f, %.0f, %.0f), %d pixels\n", i, r, g, b, opaque);
-        if (nearest != i) {
-            fail(QStringLiteral("ball %1 averages (%2, %3, %4), nearer palette colour %5")
-                     .arg(i)
-                     .arg(r, 0, 'f', 0)
-                     .arg(g, 0, 'f', 0)
-                     .arg(b, 0, 'f', 0)
-                     .arg(nearest));
         }
     }
 }

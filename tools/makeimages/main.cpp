@@ -39,8 +39,13 @@ const Vec kHalfway = normalized({kLight.x, kLight.y, kLight.z + 1.0});
 constexpr double kBallRadius = 9.0;
 constexpr double kBallCentre = kTile / 2.0;
 
-// Fraction of the pixel (px, py) inside the ball's disc, from a 4x4 grid of samples.
-double discCoverage(int px, int py) {
+// Whether the pixel (px, py) belongs to the ball: most of it lies inside the ball's disc,
+// judged from a 4x4 grid of samples. The game's transparency is all or nothing, so the disc
+// has a hard edge, which the dark outline turns into a clean line.
+bool inDisc(int px, int py) {
+    if (px < 0 || py < 0 || px >= kTile || py >= kTile) {
+        return false;
+    }
     constexpr int kSamples = 4;
     int inside = 0;
     for (int sy = 0; sy < kSamples; ++sy) {
@@ -52,33 +57,52 @@ double discCoverage(int px, int py) {
             }
         }
     }
-    return double(inside) / (kSamples * kSamples);
+    return 2 * inside >= kSamples * kSamples;
 }
+
+// The outermost pixels of the disc, those beside a transparent one.
+bool onOutline(int px, int py) {
+    return !inDisc(px - 1, py) || !inDisc(px + 1, py) || !inDisc(px, py - 1) || !inDisc(px, py + 1);
+}
+
+// Near black: on the mid-grey floor it keeps well over 3 : 1, for every ball alike, even the
+// darkest ones (navy, maroon), whose own colour sits close to the floor's lightness.
+constexpr QRgb kOutline = qRgb(4, 4, 6);
 
 // Diffuse light tops out below full intensity, so a channel at 255 in the palette stays
 // clearly below 255 wherever the white highlight does not reach: ball 4 is itself
 // fuchsia and must never hit the transparent colour exactly.
-constexpr double kMaxLit = 0.95;
+constexpr double kMaxLit = 0.93;
 
-QRgb shadeBall(QRgb base, int px, int py, double coverage) {
+// Blue and red have darker versions of themselves in the palette (navy, maroon). Their balls are
+// lifted a little toward white, so that under the dark outline a blue ball still looks nothing
+// like a navy door, nor a red ball like a maroon one.
+double liftOf(QRgb base) {
+    if (base == qRgb(0, 0, 255)) {
+        return 0.22;
+    }
+    if (base == qRgb(255, 0, 0)) {
+        return 0.08;
+    }
+    return 0.0;
+}
+
+QRgb shadeBall(QRgb base, int px, int py) {
     const double dx = (px + 0.5 - kBallCentre) / kBallRadius;
     const double dy = (py + 0.5 - kBallCentre) / kBallRadius;
     const double z = std::sqrt(std::max(0.0, 1.0 - dx * dx - dy * dy));
     const Vec normal = normalized({dx, dy, z});
 
     const double diffuse = std::max(0.0, dot(normal, kLight));
-    const double lit = std::min(kMaxLit, 0.58 + 0.6 * diffuse);
-    const double highlight = 0.9 * std::pow(std::max(0.0, dot(normal, kHalfway)), 28.0);
+    const double lit = std::min(kMaxLit, 0.62 + 0.55 * diffuse);
+    const double highlight = 0.85 * std::pow(std::max(0.0, dot(normal, kHalfway)), 24.0);
 
     const std::array<int, 3> channels = {qRed(base), qGreen(base), qBlue(base)};
     std::array<int, 3> out{};
     for (int c = 0; c < 3; ++c) {
         double v = channels[c] * lit;
+        v += (255.0 - v) * liftOf(base);
         v += (255.0 - v) * highlight;
-        // Partly covered edge pixels fade into a dark rim rather than into the transparent
-        // colour, so the edge stays smooth on the game's dark board.
-        const double rim = channels[c] * 0.2;
-        v = rim + (v - rim) * coverage;
         out[c] = std::clamp(int(std::lround(v)), 0, 255);
     }
     return qRgb(out[0], out[1], out[2]);
@@ -91,28 +115,30 @@ QImage makeBalls() {
     strip.fill(kTransparent);
     for (int py = 0; py < kTile; ++py) {
         for (int px = 0; px < kTile; ++px) {
-            const double coverage = discCoverage(px, py);
-            if (coverage < 0.5) {
+            if (!inDisc(px, py)) {
                 continue;
             }
             for (int i = 0; i < kBallCount; ++i) {
-                strip.setPixel(i * kTile + px, py, shadeBall(Palette[i], px, py, coverage));
+                strip.setPixel(i * kTile + px, py,
+                               onOutline(px, py) ? kOutline : shadeBall(Palette[i], px, py));
             }
         }
     }
     return strip;
 }
 
-// Stone bricks in courses of 5 pixels, staggered by half a brick; 20 divides evenly into
-// courses and bricks so the tile repeats without seams.
+// Pale limestone bricks in courses of 5 pixels, staggered by half a brick; 20 divides evenly
+// into courses and bricks so the tile repeats without seams. Pale, because the walls must
+// stand out from the mid-grey floor as much as the pieces do, and the game's blue outline
+// shows best on a light stone.
 QImage makeWall() {
     constexpr int kCourse = 5;
     constexpr int kBrick = 10;
     // Small fixed tone changes per brick keep the wall from looking like flat wallpaper.
-    constexpr std::array<int, 8> kToneShift = {0, -9, 6, -4, 9, -7, 3, -2};
+    constexpr std::array<int, 8> kToneShift = {0, -6, 4, -3, 6, -5, 2, -1};
 
     QImage wall(kTile, kTile, QImage::Format_RGB32);
-    wall.fill(QColor(62, 58, 54));
+    wall.fill(QColor(186, 182, 174)); // mortar
     QPainter painter(&wall);
     int brickNumber = 0;
     for (int row = 0; row < kTile / kCourse; ++row) {
@@ -120,17 +146,15 @@ QImage makeWall() {
         const int offset = (row % 2) * (kBrick / 2);
         for (int left = offset - kBrick; left < kTile; left += kBrick) {
             const int tone = kToneShift[brickNumber++ % kToneShift.size()];
-            const QColor face(130 + tone, 120 + tone, 105 + tone);
+            const QColor face(228 + tone, 224 + tone, 212 + tone);
             // The brick covers kBrick - 1 by kCourse - 1 pixels; the rest is mortar.
             const QRect brick(left, top, kBrick - 1, kCourse - 1);
             painter.fillRect(brick, face);
-            painter.fillRect(QRect(brick.left(), brick.top(), brick.width(), 1), face.lighter(122));
-            painter.fillRect(QRect(brick.left(), brick.top(), 1, brick.height()),
-                             face.lighter(110));
+            painter.fillRect(QRect(brick.left(), brick.top(), brick.width(), 1), face.lighter(106));
             painter.fillRect(QRect(brick.left(), brick.bottom(), brick.width(), 1),
-                             face.darker(130));
+                             face.darker(108));
             painter.fillRect(QRect(brick.right(), brick.top() + 1, 1, brick.height() - 1),
-                             face.darker(118));
+                             face.darker(105));
         }
     }
     return wall;
@@ -151,36 +175,46 @@ QImage makeSelection() {
     return frame;
 }
 
-// A dark slate gradient in 64 bands with a faint diagonal lattice. It is an 8-bit palette
-// image of long runs and short repeats, so the PNG stays small and decodes fast at start-up.
+// Mid-grey flagstones, one per cell, each with a faint light top-left edge and a faint dark
+// bottom-right edge, so the player can count cells. The floor's lightness is held in a narrow
+// band (relative luminance about 0.12 to 0.17) that every piece stands out from: the doors'
+// black crosses and the balls' dark outlines keep 3 : 1 above it, the marker's lime arrowheads
+// and the pale walls keep 3 : 1 below it. It is an 8-bit palette image of one repeated cell
+// in a few tones, so the PNG stays small and decodes fast at start-up.
 QImage makeBackground() {
     constexpr int kWidth = images::kBackgroundWidth;
     constexpr int kHeight = images::kBackgroundHeight;
-    constexpr int kBands = 64;
-    constexpr int kLattice = 40;
-    constexpr std::array<double, 3> kTop = {34, 38, 48};
-    constexpr std::array<double, 3> kBottom = {14, 15, 20};
-    constexpr int kLatticeLift = 6;
+    constexpr std::array<int, 3> kStone = {102, 105, 108};
+    // Each flagstone's own tone, picked by a fixed hash of its cell.
+    constexpr std::array<int, 4> kStoneTone = {-1, 0, 1, 2};
+    constexpr int kEdgeLight = 7;
+    constexpr int kEdgeDark = -7;
 
     QImage background(kWidth, kHeight, QImage::Format_Indexed8);
     QList<QRgb> colours;
-    for (int band = 0; band < kBands; ++band) {
-        const double t = double(band) / (kBands - 1);
-        std::array<int, 3> c{};
-        for (int k = 0; k < 3; ++k) {
-            c[k] = int(std::lround(kTop[k] + (kBottom[k] - kTop[k]) * t));
-        }
-        colours.append(qRgb(c[0], c[1], c[2]));
-        colours.append(qRgb(c[0] + kLatticeLift, c[1] + kLatticeLift, c[2] + kLatticeLift));
+    auto tone = [&](int shift) {
+        return qRgb(kStone[0] + shift, kStone[1] + shift, kStone[2] + shift);
+    };
+    for (int stoneTone : kStoneTone) {
+        colours.append(tone(stoneTone));
+        colours.append(tone(stoneTone + kEdgeLight));
+        colours.append(tone(stoneTone + kEdgeDark));
     }
     background.setColorTable(colours);
 
     for (int y = 0; y < kHeight; ++y) {
-        const int band = y * kBands / kHeight;
         uchar* line = background.scanLine(y);
+        const int cy = y / kTile, iy = y % kTile;
         for (int x = 0; x < kWidth; ++x) {
-            const bool onLattice = (x + y) % kLattice == 0 || (x - y + kHeight) % kLattice == 0;
-            line[x] = uchar(band * 2 + (onLattice ? 1 : 0));
+            const int cx = x / kTile, ix = x % kTile;
+            const int stone = int((unsigned(cx) * 7u + unsigned(cy) * 13u) % kStoneTone.size());
+            int shade = 0;
+            if (ix == 0 || iy == 0) {
+                shade = 1;
+            } else if (ix == kTile - 1 || iy == kTile - 1) {
+                shade = 2;
+            }
+            line[x] = uchar(stone * 3 + shade);
         }
     }
     return background;
