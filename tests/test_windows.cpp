@@ -102,6 +102,39 @@ private slots:
         QCOMPARE(seen, expected);
     }
 
+    // A separator is a line only: no text of the menu's colour shows in its row.
+    void menuSeparatorsDrawNoText() {
+        StartWindow();
+        for (const char* name : {"Jogo1", "Ajuda1"}) {
+            auto* menu = Window()->findChild<QMenu*>(QLatin1String(name));
+            QVERIFY(menu);
+            menu->popup(Window()->mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            const QImage image = menu->grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            const QColor text = menu->palette().color(QPalette::Text);
+            int separators = 0;
+            for (QAction* item : menu->actions()) {
+                if (!item->isSeparator())
+                    continue;
+                ++separators;
+                QVERIFY2(item->text().isEmpty(), qPrintable(item->objectName()));
+                const QRect row = menu->actionGeometry(item);
+                int textPixels = 0;
+                for (int y = int(row.top() * ratio); y < int((row.bottom() + 1) * ratio); ++y)
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QColor c = image.pixelColor(x, y);
+                        textPixels += std::abs(c.lightness() - text.lightness()) < 40 ? 1 : 0;
+                    }
+                QVERIFY2(textPixels == 0, qPrintable(QStringLiteral("%1 in %2: %3 text pixels")
+                                                         .arg(item->objectName(), name)
+                                                         .arg(textPixels)));
+            }
+            QCOMPARE(separators, 1);
+            menu->hide();
+        }
+    }
+
     void f2ThenSevenAndEnterLoadsFase7() {
         StartWindow();
         QString caption;

@@ -37,6 +37,7 @@ TfrmPrincipal::TfrmPrincipal(TComponent* AOwner)
     window->move(245, 110);
     window->setFixedSize(window->size());
     FUi->scrClient->setBackgroundRole(QPalette::Window);
+    // Separators carry no text: some styles draw a separator's text beside its line.
     FUi->N1->setSeparator(true);
     FUi->N2->setSeparator(true);
 
