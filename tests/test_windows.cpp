@@ -182,6 +182,43 @@ private slots:
         QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
     }
 
+    // The title bar has room for the whole caption in a bold desktop font beside the icon and
+    // three buttons; the controls keep their places to each other, centred, and the dialog
+    // shows only a close box.
+    void levelDialogIsAsWideAsItsTitle() {
+        StartWindow();
+        QSize size;
+        QString title;
+        Qt::WindowFlags flags;
+        QMap<QString, QRect> controls;
+        WhenModal([&](QWidget* dialog) {
+            size = dialog->size();
+            title = dialog->windowTitle();
+            flags = dialog->windowFlags();
+            for (const char* name : {"Label1", "edtNumFase", "Label2", "btnOK"})
+                controls[QLatin1String(name)] =
+                    dialog->findChild<QWidget*>(QLatin1String(name))->geometry();
+            KeyTo(dialog, Qt::Key_Escape);
+        });
+        Key(Qt::Key_F2);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY2(size.width() >= metrics.horizontalAdvance(title) + 4 * metrics.height(),
+                 qPrintable(QString::number(size.width())));
+        QCOMPARE(size.height(), 35);
+        QCOMPARE(controls["edtNumFase"].left() - controls["Label1"].left(), 31);
+        QCOMPARE(controls["Label2"].left() - controls["Label1"].left(), 87);
+        QCOMPARE(controls["btnOK"].left() - controls["Label1"].left(), 121);
+        QCOMPARE(controls["btnOK"].top(), 6);
+        const int leftMargin = controls["Label1"].left();
+        const int rightMargin = size.width() - 1 - controls["btnOK"].right();
+        QVERIFY2(std::abs(leftMargin - rightMargin) <= 4,
+                 qPrintable(QStringLiteral("%1 left, %2 right").arg(leftMargin).arg(rightMargin)));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
     void winningBringsTheLevelChoiceUpAtOnce() {
         StartWindow();
         ChooseLevel(1);

@@ -2,6 +2,38 @@
 
 #include "ui_kselfase.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+
+namespace {
+
+// The width a title bar needs to show the whole caption: the caption in a bold desktop font, as
+// window managers draw it, beside the window's icon and up to three buttons (many window
+// managers keep minimise and maximise even on a dialog), each about as wide as the bar is high,
+// with room at both ends. The window manager's own font is not known to the program, so the
+// figure errs on the wide side.
+int TitleWidth(const QWidget* window) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(window->windowTitle());
+    const int bar = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                             QFontMetrics(font).height() + 6);
+    return text + 6 * bar;
+}
+
+// Widens the window to its title, moving its controls together so that they stay centred.
+void WidenToTitle(QWidget* window) {
+    const int extra = TitleWidth(window) - window->width();
+    if (extra <= 0)
+        return;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->move(control->x() + extra / 2, control->y());
+    window->resize(window->width() + extra, window->height());
+}
+
+} // namespace
+
 TfrmSelFase::TfrmSelFase(TComponent* AOwner)
     : TForm(AOwner, new QDialog(WindowFor(AOwner))), FUi(std::make_unique<Ui::TfrmSelFase>()) {
     auto* dialog = static_cast<QDialog*>(Handle());
@@ -10,6 +42,10 @@ TfrmSelFase::TfrmSelFase(TComponent* AOwner)
     // "(1-99)" show whole whatever the desktop's fonts are.
     FUi->Label1->adjustSize();
     FUi->Label2->adjustSize();
+    // A dialog border: the title and a close box, nothing to minimise or maximise.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    WidenToTitle(dialog);
     dialog->setFixedSize(dialog->size());
     SetKeyPreview(true);
     FUi->edtNumFase->setFocus();
