@@ -3,12 +3,14 @@
 #include "application.h"
 #include "credits.h"
 #include "principal.h"
+#include "scalefactor.h"
 
 #include <QApplication>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    UseWholeScaleFactors();
     QApplication app(argc, argv);
     Application.SetTitle(QStringLiteral(K_TITLE));
     const auto frmPrincipal = std::make_unique<TfrmPrincipal>(nullptr);

@@ -1,11 +1,13 @@
 // The platform pieces the board rests on: splitting text into lines, ownership with its removal
-// notices and weak links, the pointer lists, integer conversion and checked arithmetic.
+// notices and weak links, the pointer lists, integer conversion, checked arithmetic and the
+// whole scale factors.
 
 #include "checked.h"
 #include "component.h"
 #include "exceptions.h"
 #include "objectlist.h"
 #include "ptrlist.h"
+#include "scalefactor.h"
 #include "stringlist.h"
 #include "support.h"
 #include "sysutils.h"
@@ -57,6 +59,28 @@ class TestPlatform : public QObject {
     Q_OBJECT
 
 private slots:
+    void scaleFactorsAreWhole_data() {
+        QTest::addColumn<QByteArray>("requested");
+        QTest::addColumn<QByteArray>("whole");
+        QTest::newRow("1.25 stays at 1") << QByteArray("1.25") << QByteArray("1");
+        QTest::newRow("1.5 rounds up to 2") << QByteArray("1.5") << QByteArray("2");
+        QTest::newRow("1.75 to 2") << QByteArray("1.75") << QByteArray("2");
+        QTest::newRow("2 stays") << QByteArray("2") << QByteArray("2");
+        QTest::newRow("2.4 to 2") << QByteArray("2.4") << QByteArray("2");
+        QTest::newRow("2.5 to 3") << QByteArray("2.5") << QByteArray("3");
+        QTest::newRow("spaces around") << QByteArray(" 1.5 ") << QByteArray("2");
+        QTest::newRow("below 1 keeps 1") << QByteArray("0.4") << QByteArray("1");
+        QTest::newRow("0.5 keeps 1") << QByteArray("0.5") << QByteArray("1");
+        QTest::newRow("not a number is left to Qt") << QByteArray("big") << QByteArray("big");
+        QTest::newRow("empty is left to Qt") << QByteArray() << QByteArray();
+        QTest::newRow("infinite is left to Qt") << QByteArray("inf") << QByteArray("inf");
+    }
+    void scaleFactorsAreWhole() {
+        QFETCH(QByteArray, requested);
+        QFETCH(QByteArray, whole);
+        QCOMPARE(WholeScaleFactor(requested), whole);
+    }
+
     void linesEndAtCrLfLoneLfOrLoneCr_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<QByteArray>>("lines");
