@@ -21,23 +21,24 @@ all: build
 deps:
 	@bash scripts/install-deps
 
-# Configured again when this file changes, so that its options reach an existing folder.
-$(BUILD)/CMakeCache.txt: Makefile | deps
+# Each folder is configured again when this file changes, so that its options reach a folder
+# made before; the stamp says when it was (touching CMakeCache.txt would make cmake run again).
+$(BUILD)/configured: Makefile | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECKED) -DK_BENCHMARKS=ON
 	@touch $@
 
-build: deps $(BUILD)/CMakeCache.txt
+build: deps $(BUILD)/configured
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD_ASAN)/CMakeCache.txt: Makefile | deps
+$(BUILD_ASAN)/configured: Makefile | deps
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DK_SANITIZE=ON $(CHECKED)
 	@touch $@
 
-build-asan: deps $(BUILD_ASAN)/CMakeCache.txt
+build-asan: deps $(BUILD_ASAN)/configured
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 # The game alone, started in data/ where its files are.
-run: deps $(BUILD)/CMakeCache.txt
+run: deps $(BUILD)/configured
 	cmake --build $(BUILD) -j $(JOBS) --target k
 	cd data && ../$(BUILD)/app/k
 
@@ -62,13 +63,13 @@ moves-fresh-seed: build
 	echo "random slides with K_MOVES_SEED=$$seed"; \
 	K_MOVES_SEED=$$seed QT_QPA_PLATFORM=offscreen $(BUILD)/tests/test_moves randomActsDuringSlides
 
-$(BUILD_FUZZ)/CMakeCache.txt: Makefile | deps
+$(BUILD_FUZZ)/configured: Makefile | deps
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DK_FUZZ=ON -DK_WERROR=ON
 	@touch $@
 
 # The level reader under libFuzzer for FUZZ_SECONDS, starting from fuzz/corpus; the inputs it
 # finds stay in $(BUILD_FUZZ)/corpus, and a failing one is saved in $(BUILD_FUZZ).
-fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
+fuzz: deps $(BUILD_FUZZ)/configured
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_level
 	mkdir -p $(BUILD_FUZZ)/corpus
 	$(BUILD_FUZZ)/fuzz/fuzz_level $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus) \
