@@ -10,8 +10,8 @@ JOBS       ?= $(shell nproc)
 CHECKED   = -DK_TESTS=ON -DK_PACKAGING_CHECKS=ON -DK_WERROR=ON
 # The quick tiers, for the edit-compile-test loop.
 QUICK     = -L 'unit|window|levels' -LE slow
-# The project's own C++ sources, for clang-format.
-SOURCES   = $(shell git ls-files '*.cpp' '*.h')
+# The project's own C++ sources, new ones too, for clang-format.
+SOURCES   = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
 .PHONY: all deps build build-asan run check test test-asan moves-fresh-seed fuzz package \
 	format format-check clean
@@ -80,7 +80,8 @@ format: deps
 	clang-format -i $(SOURCES)
 
 format-check: deps
-	clang-format --dry-run -Werror $(SOURCES)
+	@echo "clang-format --dry-run -Werror (the C++ sources)"
+	@clang-format --dry-run -Werror $(SOURCES)
 
 # A .deb of the game in build/, made by CPack.
 package: build

@@ -59,7 +59,7 @@ private:
     std::unique_ptr<TfrmPrincipal> FForm;
 };
 
-// A level won by one push to the right, the first ball selected.
+// Level 1 of the window tests: its one ball is pushed right into its door.
 inline const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
 
 // What the tests of the whole window share: a fixture folder holding OneMove as level 1,
