@@ -5,44 +5,83 @@ BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build build-asan run test test-asan fuzz package clean
+# The build folders have everything on, so that `make test` builds and runs every test, and
+# warnings stop the build. A plain `cmake -S . -B DIR` builds the game alone.
+CHECKED   = -DK_TESTS=ON -DK_PACKAGING_CHECKS=ON -DK_WERROR=ON
+# The quick tiers, for the edit-compile-test loop.
+QUICK     = -L 'unit|window|levels' -LE slow
+# The project's own C++ sources, new ones too, for clang-format.
+SOURCES   = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
+
+.PHONY: all deps build build-asan run check test test-asan moves-fresh-seed fuzz package \
+	format format-check clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Each folder is configured again when this file changes, so that its options reach a folder
+# made before; the stamp says when it was (touching CMakeCache.txt would make cmake run again).
+$(BUILD)/configured: Makefile | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECKED) -DK_BENCHMARKS=ON
+	@touch $@
 
-build: deps $(BUILD)/CMakeCache.txt
+build: deps $(BUILD)/configured
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD_ASAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DK_SANITIZE=ON -DK_BENCHMARKS=OFF
+$(BUILD_ASAN)/configured: Makefile | deps
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DK_SANITIZE=ON $(CHECKED)
+	@touch $@
 
-build-asan: deps $(BUILD_ASAN)/CMakeCache.txt
+build-asan: deps $(BUILD_ASAN)/configured
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
-run: build
+# The game alone, started in data/ where its files are.
+run: deps $(BUILD)/configured
+	cmake --build $(BUILD) -j $(JOBS) --target k
 	cd data && ../$(BUILD)/app/k
 
-test: build build-asan
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(QUICK)
+
+# Every test in both builds (leaks count as failures in the sanitizer's), the random slides once
+# more with a seed of their own, then the fuzzer.
+test: format-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) moves-fresh-seed
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz FUZZ_SECONDS=60
 
-$(BUILD_FUZZ)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DK_FUZZ=ON -DK_BENCHMARKS=OFF
+test-asan: build-asan
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# test_moves' random sequences use a fixed seed; this runs them with a new one and prints it,
+# so that a failure can be replayed with K_MOVES_SEED.
+moves-fresh-seed: build
+	@seed=$$(od -An -N4 -tu4 /dev/urandom | tr -d ' '); \
+	echo "random slides with K_MOVES_SEED=$$seed"; \
+	K_MOVES_SEED=$$seed QT_QPA_PLATFORM=offscreen $(BUILD)/tests/test_moves randomActsDuringSlides
+
+$(BUILD_FUZZ)/configured: Makefile | deps
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DK_FUZZ=ON -DK_WERROR=ON
+	@touch $@
 
 # The level reader under libFuzzer for FUZZ_SECONDS, starting from fuzz/corpus; the inputs it
 # finds stay in $(BUILD_FUZZ)/corpus, and a failing one is saved in $(BUILD_FUZZ).
-fuzz: deps $(BUILD_FUZZ)/CMakeCache.txt
+fuzz: deps $(BUILD_FUZZ)/configured
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_level
 	mkdir -p $(BUILD_FUZZ)/corpus
 	$(BUILD_FUZZ)/fuzz/fuzz_level $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus) \
 		-max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(abspath $(BUILD_FUZZ))/ \
 		-print_final_stats=1
+
+format: deps
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	@echo "clang-format --dry-run -Werror (the C++ sources)"
+	@clang-format --dry-run -Werror $(SOURCES)
 
 # A .deb of the game in build/, made by CPack.
 package: build

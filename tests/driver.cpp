@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "credits.h"
 #include "kgame.h"
 #include "principal.h"
 
@@ -97,4 +98,17 @@ void TMainWindowDriver::Key(Qt::Key key) const {
     Window()->activateWindow();
     QApplication::setActiveWindow(Window());
     KeyTo(Window(), key);
+}
+
+void TWindowFixture::SetUpWindow() {
+    FDir = std::make_unique<TFixtureDir>();
+    FDir->Write(QStringLiteral("Fase1.gme"), OneMove);
+    FPauses = std::make_unique<TPauseCounter>();
+    Application.SetTitle(QStringLiteral(K_TITLE));
+}
+
+void TWindowFixture::TearDownWindow() {
+    FDriver.reset();
+    FPauses.reset();
+    FDir.reset();
 }

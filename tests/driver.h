@@ -3,6 +3,9 @@
 // Driving the real windows from a test as a player would: keys at the focused control, and
 // answers to the modal windows as they come up.
 
+#include "support.h"
+
+#include <QByteArray>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -54,4 +57,29 @@ public:
 
 private:
     std::unique_ptr<TfrmPrincipal> FForm;
+};
+
+// Level 1 of the window tests: its one ball is pushed right into its door.
+inline const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
+
+// What the tests of the whole window share: a fixture folder holding OneMove as level 1,
+// counted pauses, the game's title, and the main window once StartWindow() is called. A
+// suite derives from it, calls SetUpWindow() in init() and TearDownWindow() in cleanup().
+class TWindowFixture {
+protected:
+    void SetUpWindow();
+    void TearDownWindow();
+
+    void StartWindow() { FDriver = std::make_unique<TMainWindowDriver>(); }
+    QMainWindow* Window() const { return FDriver->Window(); }
+    TExGameFile* Game() const { return FDriver->Game(); }
+    QString Status() const { return FDriver->Status(); }
+    QAction* Item(const char* name) const { return FDriver->Item(name); }
+    bool BoardFocused() const { return FDriver->BoardFocused(); }
+    void Key(Qt::Key key) { FDriver->Key(key); }
+    QString PathOf(const char* name) const { return FDir->Path() + "/" + name; }
+
+    std::unique_ptr<TFixtureDir> FDir;
+    std::unique_ptr<TPauseCounter> FPauses;
+    std::unique_ptr<TMainWindowDriver> FDriver;
 };

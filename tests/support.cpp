@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "kgame.h"
+#include "solver.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -72,4 +73,49 @@ TErrorLog::TErrorLog() {
 
 TErrorLog::~TErrorLog() {
     Application.SetExceptionHandler(FPrevious);
+}
+
+void Push(TSelection& marker, TDirection direction) {
+    switch (direction) {
+    case dLeft:
+        marker.MoveLeft();
+        break;
+    case dRight:
+        marker.MoveRight();
+        break;
+    case dUp:
+        marker.MoveUp();
+        break;
+    case dDown:
+        marker.MoveDown();
+        break;
+    }
+}
+
+TDirection GameDirection(klevel::TDirection direction) {
+    switch (direction) {
+    case klevel::TDirection::Left:
+        return dLeft;
+    case klevel::TDirection::Right:
+        return dRight;
+    case klevel::TDirection::Up:
+        return dUp;
+    case klevel::TDirection::Down:
+        break;
+    }
+    return dDown;
+}
+
+Qt::Key ArrowKey(TDirection direction) {
+    switch (direction) {
+    case dLeft:
+        return Qt::Key_Left;
+    case dRight:
+        return Qt::Key_Right;
+    case dUp:
+        return Qt::Key_Up;
+    case dDown:
+        break;
+    }
+    return Qt::Key_Down;
 }

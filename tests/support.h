@@ -6,12 +6,18 @@
 #include "application.h"
 #include "exceptions.h"
 #include "graphics.h"
+#include "kgame.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
+
+namespace klevel {
+enum class TDirection : std::uint8_t;
+}
 
 // Colours of the fixture pictures, chosen apart from every palette colour.
 constexpr TColor FixtureWall = 0xFF808080;
@@ -73,3 +79,10 @@ public:
 private:
     TApplication::TExceptionHandler FPrevious;
 };
+
+// A push of the selected ball, as the Direcao menu's items make it.
+void Push(TSelection& marker, TDirection direction);
+// The game's direction of a solver's move.
+TDirection GameDirection(klevel::TDirection direction);
+// The arrow key that pushes the selected ball that way.
+Qt::Key ArrowKey(TDirection direction);

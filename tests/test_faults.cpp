@@ -4,7 +4,6 @@
 #include "driver.h"
 #include "support.h"
 
-#include "credits.h"
 #include "kgame.h"
 
 #include <QDir>
@@ -18,8 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
 
 // What each kind of damage does to a picture file.
 QByteArray Damaged(const QString& how, const QByteArray& good) {
@@ -36,15 +33,9 @@ QString OpenError(const QString& path, const char* reason) {
 
 } // namespace
 
-class TestFaults : public QObject {
+class TestFaults : public QObject, TWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TFixtureDir> FDir;
-    std::unique_ptr<TPauseCounter> FPauses;
-    std::unique_ptr<TMainWindowDriver> FDriver;
-
-    TExGameFile* Game() const { return FDriver->Game(); }
-    QString PathOf(const char* name) const { return FDir->Path() + "/" + name; }
     QByteArray Contents(const char* name) const {
         QFile file(PathOf(name));
         file.open(QIODevice::ReadOnly);
@@ -56,8 +47,6 @@ class TestFaults : public QObject {
         else
             FDir->Write(QString::fromLatin1(name), Damaged(how, Contents(name)));
     }
-    void StartWindow() { FDriver = std::make_unique<TMainWindowDriver>(); }
-    void Key(Qt::Key key) { FDriver->Key(key); }
     // The proof that the game still plays: level 1 loads and its one move wins it.
     void PlaysLevelOne() {
         ChooseLevel(1);
@@ -71,17 +60,8 @@ class TestFaults : public QObject {
     }
 
 private slots:
-    void init() {
-        FDir = std::make_unique<TFixtureDir>();
-        FDir->Write(QStringLiteral("Fase1.gme"), OneMove);
-        FPauses = std::make_unique<TPauseCounter>();
-        Application.SetTitle(QStringLiteral(K_TITLE));
-    }
-    void cleanup() {
-        FDriver.reset();
-        FPauses.reset();
-        FDir.reset();
-    }
+    void init() { SetUpWindow(); }
+    void cleanup() { TearDownWindow(); }
 
     void damagedPictures_data() {
         QTest::addColumn<QString>("file");

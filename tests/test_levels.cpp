@@ -48,20 +48,7 @@ private slots:
                                           .arg(move.FromX)
                                           .arg(move.FromY)));
             game.Selection()->Select(ball);
-            switch (move.Direction) {
-            case klevel::TDirection::Left:
-                game.Selection()->MoveLeft();
-                break;
-            case klevel::TDirection::Right:
-                game.Selection()->MoveRight();
-                break;
-            case klevel::TDirection::Up:
-                game.Selection()->MoveUp();
-                break;
-            case klevel::TDirection::Down:
-                game.Selection()->MoveDown();
-                break;
-            }
+            Push(*game.Selection(), GameDirection(move.Direction));
         }
         QCOMPARE(wins, 1);
         QCOMPARE(game.BallCount(), 0);

@@ -75,23 +75,7 @@ public:
     static QPoint Framing(QPoint cell) { return cell * TGamePoint::CellSize() - QPoint(4, 4); }
     QPoint MarkerAt() const { return QPoint(Marker().Left(), Marker().Top()); }
 
-    void Move(TDirection direction) const {
-        TSelection& marker = *Game.Selection();
-        switch (direction) {
-        case dLeft:
-            marker.MoveLeft();
-            break;
-        case dRight:
-            marker.MoveRight();
-            break;
-        case dUp:
-            marker.MoveUp();
-            break;
-        case dDown:
-            marker.MoveDown();
-            break;
-        }
-    }
+    void Move(TDirection direction) const { Push(*Game.Selection(), direction); }
 
     TFixtureDir Dir;
     TPauseCounter Pauses;
@@ -595,11 +579,12 @@ void TestMoves::actDuringSlide() {
 }
 
 // Random sequences of keys, clicks, Clear, Restart and level loads, each also coming in the
-// pauses of the slides it starts. Set K_MOVES_SEED to replay a reported seed.
+// pauses of the slides it starts. The seed is fixed, so that every run is the same; set
+// K_MOVES_SEED to try another or replay a reported one (`make test` runs one fresh seed).
 void TestMoves::randomActsDuringSlides() {
     const uint32_t seed = qEnvironmentVariableIsSet("K_MOVES_SEED")
                               ? qEnvironmentVariable("K_MOVES_SEED").toUInt()
-                              : std::random_device{}();
+                              : 20261222u;
     qInfo("seed %u (K_MOVES_SEED=%u replays this run)", seed, seed);
     std::mt19937 random(seed);
     auto chance = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };

@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <malloc.h>
-#include <map>
 
 namespace {
 
@@ -47,14 +46,7 @@ class TestSession : public QObject {
         QCOMPARE(FGame->Selection()->Ball(), ball);
     }
 
-    void Push(klevel::TDirection direction) {
-        static const std::map<klevel::TDirection, Qt::Key> keys = {
-            {klevel::TDirection::Left, Qt::Key_Left},
-            {klevel::TDirection::Right, Qt::Key_Right},
-            {klevel::TDirection::Up, Qt::Key_Up},
-            {klevel::TDirection::Down, Qt::Key_Down}};
-        FDriver->Key(keys.at(direction));
-    }
+    void Push(klevel::TDirection direction) { FDriver->Key(ArrowKey(GameDirection(direction))); }
 
 private slots:
     void aThousandLevelsInARow() {

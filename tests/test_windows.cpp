@@ -25,42 +25,17 @@
 
 #include <memory>
 
-namespace {
-
-const QByteArray OneMove = "W0W0W0W0W0\nW0B1  D1W0\nW0W0W0W0W0\n";
-
-} // namespace
-
-class TestWindows : public QObject {
+class TestWindows : public QObject, TWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TFixtureDir> FDir;
-    std::unique_ptr<TPauseCounter> FPauses;
-    std::unique_ptr<TMainWindowDriver> FDriver;
-
-    void StartWindow() { FDriver = std::make_unique<TMainWindowDriver>(); }
-    QMainWindow* Window() const { return FDriver->Window(); }
-    TExGameFile* Game() const { return FDriver->Game(); }
-    QString Status() const { return FDriver->Status(); }
-    QAction* Item(const char* name) const { return FDriver->Item(name); }
-    bool BoardFocused() const { return FDriver->BoardFocused(); }
-    void Key(Qt::Key key) { FDriver->Key(key); }
 
 private slots:
     void init() {
-        FDir = std::make_unique<TFixtureDir>();
-        FDir->Write(QStringLiteral("Fase1.gme"), OneMove);
+        SetUpWindow();
         FDir->Write(QStringLiteral("Fase7.gme"),
                     "W0W0W0W0W0W0W0\nW0B2      D2W0\nW0W0W0W0W0W0W0\n");
         FDir->Write(QStringLiteral("Fase8.gme"), "W0W0W0W0W0W0\nW0B2      W0\nW0W0W0W0W0W0\n");
-        FPauses = std::make_unique<TPauseCounter>();
-        Application.SetTitle(QStringLiteral(K_TITLE));
     }
-    void cleanup() {
-        FDriver.reset();
-        FPauses.reset();
-        FDir.reset();
-    }
+    void cleanup() { TearDownWindow(); }
 
     void startsWithTheF2PromptAndAHiddenBoard() {
         StartWindow();

@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
-# Broken data files met by the real game under xvfb-run, driven by real key presses: each one
-# brings up an error box, the game goes on running, and after the box is closed F2 and a valid
-# level still play (the window takes the level's width). The game writes nothing: its folder
-# and its HOME are compared before and after every run. The server is told not to reset when
-# a game ends, so that the next one can connect at once. The boxes' texts are checked by
+# Broken data files met by the real game on an X server of its own, driven by real key presses:
+# each one brings up an error box, the game goes on running, and after the box is closed F2 and
+# a valid level still play (the window takes the level's width). The game writes nothing: its
+# folder and its HOME are compared before and after every run. The boxes' texts are checked by
 # test_faults, offscreen. Usage: faults.sh GAME DATA_DIR
-set -euo pipefail
-game=$(realpath "$1")
-data=$(realpath "$2")
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-
-cat > "$root/session.sh" <<'SESSION'
-#!/usr/bin/env bash
 set -u
 game=$(realpath "$1")
 data=$(realpath "$2")
-root=$3
+root=$(mktemp -d)
+trap 'k_x_stop; rm -rf "$root"' EXIT
+. "$(dirname "$(readlink -f "$0")")/../../scripts/x11.sh"
+k_x_start -screen 0 1280x1024x24
+
 failures=0
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/config" XDG_CACHE_HOME="$root/home/cache"
 export XDG_DATA_HOME="$root/home/data" XDG_RUNTIME_DIR="$root/home/run"
@@ -42,25 +37,8 @@ change() {
     snap > "$root/before"
 }
 
-# The game's visible windows of that title (search ORs its conditions unless told --all, and
-# succeeds also when it finds none).
-shown() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null; }
-wait_for() { # wait_for NAME-REGEX: the game's visible window of that title, within 10 s
-    for _ in $(seq 100); do
-        local id
-        id=$(shown "$1" | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-gone() { # gone NAME-REGEX: the window has closed within 5 s
-    for _ in $(seq 50); do
-        [ -z "$(shown "$1")" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_for() { k_wait_window "$pid" "$1"; }
+gone() { k_window_gone "$pid" "$1"; }
 press() { # press WINDOW KEY...: keys to a window of the game
     xdotool windowfocus --sync "$1" 2>/dev/null
     sleep 0.2 # Qt takes the focus change before the keys
@@ -134,7 +112,7 @@ for how in missing empty truncated text; do
         run box || continue
         press "$main" F2
         sleep 0.5
-        [ -n "$(shown '^Selecione a fase$')" ] && fail "a level choice without a board"
+        [ -n "$(k_windows "$pid" '^Selecione a fase$')" ] && fail "a level choice without a board"
         finish
     done
     # The pieces' pictures: the level's load fails, and with the picture back play goes on.
@@ -186,6 +164,3 @@ run && { choose 3 && expect_error; plays_on; finish; }
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
-SESSION
-chmod +x "$root/session.sh"
-env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$root/session.sh" "$game" "$data" "$root"

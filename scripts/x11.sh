@@ -1,0 +1,77 @@
+# Sourced by the scripts that run the real game on an X server of their own (the tests under
+# tests/ and packaging/tests, bench/startup/run, scripts/screenshot): one way to get a display,
+# and one way to wait for the game's windows.
+
+# k_x_start [Xvfb options...]: starts Xvfb and exports DISPLAY once it takes connections. The
+# server picks a free display number itself (-displayfd), so scripts started at the same moment
+# never race for one. It does not reset when the last client leaves, so that the next game can
+# connect at once. Stop it with k_x_stop, e.g. from the script's EXIT trap.
+k_x_start() {
+    local numbers
+    numbers=$(mktemp)
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$numbers" >/dev/null 2>&1 &
+    K_XVFB_PID=$!
+    for _ in $(seq 100); do
+        if [ -s "$numbers" ] || ! kill -0 "$K_XVFB_PID" 2>/dev/null; then
+            break
+        fi
+        sleep 0.05
+    done
+    local display
+    display=$(head -1 "$numbers")
+    rm -f "$numbers"
+    [ -n "$display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=:$display
+    unset QT_QPA_PLATFORM
+}
+
+k_x_stop() {
+    if [ -n "${K_XVFB_PID:-}" ]; then
+        kill "$K_XVFB_PID" 2>/dev/null || true
+    fi
+    K_XVFB_PID=
+}
+
+# k_windows PID TITLE-REGEX: the ids of the visible windows of process PID whose title matches
+# (xdotool ORs its conditions unless told --all, and succeeds also when it finds none).
+k_windows() {
+    xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null
+}
+
+# k_wait_window PID TITLE-REGEX [EXCEPT-ID]: prints the id of such a window other than
+# EXCEPT-ID, within 10 s; fails at once, saying so, when the process ends first.
+k_wait_window() {
+    local pid=$1 title=$2 except=${3:-} id
+    for _ in $(seq 100); do
+        for id in $(k_windows "$pid" "$title"); do
+            if [ "$id" != "$except" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "the game ended before a window titled '$title' showed" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window titled '$title' within 10 s" >&2
+    return 1
+}
+
+# k_window_gone PID TITLE-REGEX: no such window is left within 5 s.
+k_window_gone() {
+    for _ in $(seq 50); do
+        if [ -z "$(k_windows "$1" "$2")" ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# k_stop PID: ends the process and waits for it.
+k_stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
