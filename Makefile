@@ -45,19 +45,18 @@ run: deps $(BUILD)/configured
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(QUICK)
 
-# Every test in both builds (leaks count as failures in the sanitizer's), the random slides once
-# more with a seed of their own, then the fuzzer.
+# Every test in both builds (leaks count as failures in the sanitizer's), then the fuzzer.
 test: format-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) moves-fresh-seed
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz FUZZ_SECONDS=60
 
 test-asan: build-asan
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 
-# test_moves' random sequences use a fixed seed; this runs them with a new one and prints it,
-# so that a failure can be replayed with K_MOVES_SEED.
+# test_moves' random sequences use a fixed seed, so that every run of `make test` is the same;
+# this runs them with a new one and prints it, so that a failure can be replayed with
+# K_MOVES_SEED.
 moves-fresh-seed: build
 	@seed=$$(od -An -N4 -tu4 /dev/urandom | tr -d ' '); \
 	echo "random slides with K_MOVES_SEED=$$seed"; \
