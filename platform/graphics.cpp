@@ -25,20 +25,23 @@ qsizetype Bytes(const TEdits& edits) {
 }
 
 // A few recent results, looked up by key. Boards show the same few pictures on very many
-// pieces; remembering the last results lets them all share one copy. The newest result is
-// always kept; older ones go when there are too many or they hold too much.
+// pieces; remembering the last results lets them all share one copy. What was used last is
+// kept longest; the others go when there are too many of them or they hold too much, which
+// only pictures far larger than any a board needs ever come near.
 template <typename K, typename V> class TRecent {
 public:
     const V* Find(const K& key) {
-        for (auto& entry : FEntries)
-            if (entry.first == key)
-                return &entry.second;
-        return nullptr;
+        const auto found = std::find_if(FEntries.begin(), FEntries.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (found == FEntries.end())
+            return nullptr;
+        std::rotate(FEntries.begin(), found, found + 1);
+        return &FEntries.front().second;
     }
     const V& Add(const K& key, V value) {
         FBytes += Bytes(value);
         FEntries.emplace_front(key, std::move(value));
-        while (FEntries.size() > 1 && (FEntries.size() > 32 || FBytes > 64 * 1024 * 1024)) {
+        while (FEntries.size() > 1 && (FEntries.size() > 32 || FBytes > 256 * 1024 * 1024)) {
             FBytes -= Bytes(FEntries.back().second);
             FEntries.pop_back();
         }
@@ -117,6 +120,8 @@ void TBitmap::CopyRect(const QRect& dest, const QRect& source) {
                      std::min(dest.height(), source.height()));
     const QRect written = QRect(dest.topLeft(), size).intersected(bounds);
     const QRect area = FEditsArea.united(written);
+    if (area.isEmpty())
+        return; // nothing lands on the picture (and an empty copy() would copy all of it)
     // The edited area keeps the colours it had, then takes the copied ones.
     QImage edits = FImage.copy(area).convertToFormat(QImage::Format_ARGB32);
     if (!FEditsArea.isEmpty())
