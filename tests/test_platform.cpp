@@ -17,8 +17,10 @@
 #include <QTest>
 
 #include <climits>
+#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,6 +114,10 @@ private slots:
             << "ab\\0cd" << false << QByteArray("ab\0cd", 5) << false;
         QTest::newRow("FIFO, as text") << "fifo" << true << QByteArray() << false;
         QTest::newRow("FIFO, all") << "fifo" << false << QByteArray() << false;
+        QTest::newRow("FIFO, a writer that says nothing")
+            << "fifo:" << false << QByteArray() << false;
+        QTest::newRow("FIFO, what a writer has said")
+            << "fifo:ab" << true << QByteArray("ab") << false;
         QTest::newRow("/dev/null") << "/dev/null" << false << QByteArray() << false;
         QTest::newRow("/dev/zero as text") << "/dev/zero" << true << QByteArray() << false;
         QTest::newRow("/dev/zero, all") << "/dev/zero" << false << QByteArray() << true;
@@ -127,8 +133,14 @@ private slots:
         QFETCH(bool, tooLarge);
         TFixtureDir dir;
         QString name = QStringLiteral("file");
-        if (source == "fifo") {
+        int writer = -1; // the FIFO's other end, held open for the read
+        if (source.startsWith("fifo")) {
             QVERIFY(::mkfifo("file", 0600) == 0);
+            if (source.startsWith("fifo:")) {
+                writer = ::open("file", O_RDWR | O_NONBLOCK);
+                const QByteArray said = source.mid(5).toLatin1();
+                QVERIFY(::write(writer, said.constData(), size_t(said.size())) == said.size());
+            }
         } else if (source.startsWith("sparse:")) {
             QFile file(name);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -143,6 +155,8 @@ private slots:
             TFileStream stream(name);
             read = asText ? stream.ReadText() : stream.ReadAll();
         });
+        if (writer >= 0)
+            ::close(writer);
         QCOMPARE(error, tooLarge ? QStringLiteral("Cannot open file \"%1\". File too large")
                                        .arg(TFileStream::ExpandFileName(name))
                                  : QString());
