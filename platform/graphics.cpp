@@ -11,26 +11,13 @@
 
 namespace {
 
-struct TEdits {
-    QImage Image;
-    QRect Area;
-};
-
-qsizetype Bytes(const QImage& image) {
-    return image.sizeInBytes();
-}
-
-qsizetype Bytes(const TEdits& edits) {
-    return edits.Image.sizeInBytes();
-}
-
 // A few recent results, looked up by key. Boards show the same few pictures on very many
 // pieces; remembering the last results lets them all share one copy. What was used last is
 // kept longest; the others go when there are too many of them or they hold too much, which
 // only pictures far larger than any a board needs ever come near.
-template <typename K, typename V> class TRecent {
+template <typename K> class TRecent {
 public:
-    const V* Find(const K& key) {
+    const QImage* Find(const K& key) {
         const auto found = std::find_if(FEntries.begin(), FEntries.end(),
                                         [&](const auto& entry) { return entry.first == key; });
         if (found == FEntries.end())
@@ -38,30 +25,30 @@ public:
         std::rotate(FEntries.begin(), found, found + 1);
         return &FEntries.front().second;
     }
-    const V& Add(const K& key, V value) {
-        FBytes += Bytes(value);
+    const QImage& Add(const K& key, QImage value) {
+        FBytes += value.sizeInBytes();
         FEntries.emplace_front(key, std::move(value));
         while (FEntries.size() > 1 && (FEntries.size() > 32 || FBytes > 256 * 1024 * 1024)) {
-            FBytes -= Bytes(FEntries.back().second);
+            FBytes -= FEntries.back().second.sizeInBytes();
             FEntries.pop_back();
         }
         return FEntries.front().second;
     }
 
 private:
-    std::deque<std::pair<K, V>> FEntries;
+    std::deque<std::pair<K, QImage>> FEntries;
     qsizetype FBytes = 0;
 };
 
 // A file is the same as one read before when its device, inode, size and times all match.
 using TFileKey = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
 using TRectKey = std::tuple<int, int, int, int>;
-using TCopyKey = std::tuple<qint64, qint64, TRectKey, TRectKey, TRectKey>;
+using TCopyKey = std::tuple<qint64, qint64, TRectKey, TRectKey>;
 using TMaskKey = std::tuple<qint64, qint64, TRectKey, TColor, bool>;
 
-TRecent<TFileKey, QImage> DecodedFiles;
-TRecent<TCopyKey, TEdits> CopiedRects;
-TRecent<TMaskKey, QImage> MaskedImages;
+TRecent<TFileKey> DecodedFiles;
+TRecent<TCopyKey> CopiedRects;
+TRecent<TMaskKey> MaskedImages;
 
 TFileKey KeyOf(const struct stat& st) {
     return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
@@ -98,37 +85,38 @@ void TBitmap::LoadFromFile(const QString& fileName) {
     }
     FImage = *image;
     FEdits = QImage();
-    FEditsArea = QRect();
+}
+
+QRect TBitmap::EditsArea() const {
+    return FEdits.isNull() ? QRect() : QRect(FEdits.offset(), FEdits.size());
 }
 
 QRgb TBitmap::ColourAt(const QPoint& at) const {
-    if (FEditsArea.contains(at))
-        return FEdits.pixel(at - FEditsArea.topLeft());
+    const QRect edited = EditsArea();
+    if (edited.contains(at))
+        return FEdits.pixel(at - edited.topLeft());
     return FImage.pixel(at);
 }
 
 void TBitmap::CopyRect(const QRect& dest, const QRect& source) {
-    const TCopyKey key{FImage.cacheKey(), FEdits.cacheKey(), KeyOf(FEditsArea), KeyOf(dest),
-                       KeyOf(source)};
-    if (const TEdits* done = CopiedRects.Find(key)) {
-        FEdits = done->Image;
-        FEditsArea = done->Area;
+    const TCopyKey key{FImage.cacheKey(), FEdits.cacheKey(), KeyOf(dest), KeyOf(source)};
+    if (const QImage* done = CopiedRects.Find(key)) {
+        FEdits = *done;
         return;
     }
+    const QRect edited = EditsArea();
     const QRect bounds = FImage.rect();
     const QSize size(std::min(dest.width(), source.width()),
                      std::min(dest.height(), source.height()));
     const QRect written = QRect(dest.topLeft(), size).intersected(bounds);
-    const QRect area = FEditsArea.united(written);
+    const QRect area = edited.united(written);
     if (area.isEmpty())
         return; // nothing lands on the picture (and an empty copy() would copy all of it)
     // The edited area keeps the colours it had, then takes the copied ones.
     QImage edits = FImage.copy(area).convertToFormat(QImage::Format_ARGB32);
-    if (!FEditsArea.isEmpty())
-        for (int y = 0; y < FEditsArea.height(); ++y)
-            for (int x = 0; x < FEditsArea.width(); ++x)
-                edits.setPixel(FEditsArea.topLeft() - area.topLeft() + QPoint(x, y),
-                               FEdits.pixel(x, y));
+    for (int y = 0; y < edited.height(); ++y)
+        for (int x = 0; x < edited.width(); ++x)
+            edits.setPixel(edited.topLeft() - area.topLeft() + QPoint(x, y), FEdits.pixel(x, y));
     // Only the colours move: the transparent pixels stay those of the picture as read.
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
@@ -138,9 +126,8 @@ void TBitmap::CopyRect(const QRect& dest, const QRect& source) {
                 continue;
             edits.setPixel(to - area.topLeft(), ColourAt(from) | 0xFF000000);
         }
-    const TEdits& result = CopiedRects.Add(key, TEdits{edits, area});
-    FEdits = result.Image;
-    FEditsArea = result.Area;
+    edits.setOffset(area.topLeft());
+    FEdits = CopiedRects.Add(key, edits);
 }
 
 // A picture of up to a million pixels is made drawable whole, once for all the areas its
@@ -159,11 +146,12 @@ TBitmap::TDrawable TBitmap::Drawable(const QRect& wanted) const {
         return {*done, area.topLeft()};
     const QImage asRead = FImage.copy(area).convertToFormat(QImage::Format_ARGB32);
     QImage result = asRead;
-    const QRect edited = FEditsArea.intersected(area);
+    const QRect editsArea = EditsArea();
+    const QRect edited = editsArea.intersected(area);
     for (int y = edited.top(); y <= edited.bottom(); ++y)
         for (int x = edited.left(); x <= edited.right(); ++x)
             result.setPixel(x - area.x(), y - area.y(),
-                            FEdits.pixel(x - FEditsArea.x(), y - FEditsArea.y()));
+                            FEdits.pixel(x - editsArea.x(), y - editsArea.y()));
     if (Transparent) {
         const QRgb leftOut = colour & RGB_MASK;
         for (int y = 0; y < result.height(); ++y) {

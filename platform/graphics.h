@@ -59,11 +59,11 @@ public:
     TDrawable Drawable(const QRect& area) const;
 
 private:
+    QRect EditsArea() const;
     QRgb ColourAt(const QPoint& at) const;
 
-    QImage FImage;    // the picture as read, which also fixes the transparent pixels
-    QImage FEdits;    // ARGB32: the colours of FEditsArea since it was drawn on
-    QRect FEditsArea; // where FEdits lies on the picture; empty while nothing was drawn
+    QImage FImage; // the picture as read, which also fixes the transparent pixels
+    QImage FEdits; // ARGB32: the colours of the area drawn on, which its offset() places
 };
 
 enum class TPenStyle { psSolid, psClear };
