@@ -1,10 +1,12 @@
 // Any bytes as a level file: the board loads them, restarts, and moves its first ball, or the
-// platform reports one of its own errors. Anything else stops the run.
+// platform reports one of its own errors; the level reader alone, as the level tools use it,
+// sees the same pieces, extent and error. Anything else stops the run.
 
 #include "support.h"
 
 #include "exceptions.h"
 #include "kgame.h"
+#include "levelreader.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -26,12 +28,13 @@ TGameFile* Game = nullptr;
 }
 
 // The only messages a level may bring: a file the reader cannot open, a colour that is not a
-// digit, a picture it cannot read, or a board too large for its coordinates.
+// digit, a picture it cannot read, or a board too large for its widget or its coordinates.
 void CheckMessage(const QString& message) {
     static const QRegularExpression known(
         QStringLiteral("\\ACannot open file \".*\"\\. .+\\z"
                        "|\\A'[^0-9]' is not a valid integer value\\z"
                        "|\\AImage format not recognized\\z"
+                       "|\\ABoard too large: \\d+ cells (across|down), at most \\d+ fit\\z"
                        "|\\AInteger overflow\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     if (!known.match(message).hasMatch())
@@ -47,17 +50,59 @@ void CheckBallCount() {
         Fail("ball count differs from the balls on the board", QString::number(balls));
 }
 
-template <typename F> void Run(F&& step) {
+// The step's error message, empty when it raised none.
+template <typename F> QString Run(F&& step) {
+    QString message;
     try {
         step();
     } catch (const Exception& error) {
-        CheckMessage(error.Message());
+        message = error.Message();
+        CheckMessage(message);
     } catch (const std::exception& error) {
         Fail("not a platform error", QString::fromLocal8Bit(error.what()));
     } catch (...) {
         Fail("not a platform error", QStringLiteral("(unknown)"));
     }
     CheckBallCount();
+    return message;
+}
+
+// Pieces as "B1(2,3)" and the extent, from the board or from the reader.
+class TCells : public TLevelBuilder {
+public:
+    QString Text;
+    void Extend(int32_t MaxX, int32_t MaxY) override {
+        FExtent = QStringLiteral("%1x%2 ").arg(MaxX).arg(MaxY);
+    }
+    void AddPiece(char Kind, int32_t X, int32_t Y, int32_t ColorIndex) override {
+        Text += QStringLiteral("%1%2(%3,%4) ").arg(QLatin1Char(Kind)).arg(ColorIndex).arg(X).arg(Y);
+    }
+    QString All() const { return FExtent + Text; }
+
+private:
+    QString FExtent = QStringLiteral("0x0 ");
+};
+
+QString BoardCells() {
+    TCells cells;
+    cells.Extend(Game->MaxX(), Game->MaxY());
+    for (int32_t i = 0; i < Game->Points().Count(); ++i) {
+        const TGamePoint* point = Game->Points().Items(i);
+        const char kind = dynamic_cast<const TBall*>(point)   ? 'B'
+                          : dynamic_cast<const TDoor*>(point) ? 'D'
+                                                              : 'W';
+        cells.AddPiece(kind, point->X(), point->Y(), point->ColorIndex());
+    }
+    return cells.All();
+}
+
+void CompareWithReader(const QString& name, const QString& boardError) {
+    TCells cells;
+    const QString readerError = Run([&] { TLevelReader(name).ReadInto(cells); });
+    if (readerError != boardError)
+        Fail("the reader's error differs from the board's", readerError + " / " + boardError);
+    if (cells.All() != BoardCells())
+        Fail("the reader's cells differ from the board's", cells.All());
 }
 
 TBall* FirstBall() {
@@ -81,7 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString name = QStringLiteral("Fase1.gme");
     Dir->Write(name, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    Run([&] { Game->LoadFromFile(name); });
+    CompareWithReader(name, Run([&] { Game->LoadFromFile(name); }));
     Run([] { Game->Restart(); });
     Run([] {
         if (TBall* ball = FirstBall())

@@ -1,43 +1,48 @@
-// Level files: two characters a cell, one line a row.
+// A board filled from a level file: the reader walks the cells, the board makes the pieces.
 
 #include "kgame.h"
 
-#include "stringlist.h"
-#include "sysutils.h"
+#include "levelreader.h"
 
-#include <algorithm>
+namespace {
+
+// Each step in the order the load takes it: the extent, then the piece, then its colour.
+class TBoardBuilder : public TLevelBuilder {
+public:
+    explicit TBoardBuilder(TGameFile& Game) : FGame(Game) {}
+
+    void Extend(int32_t MaxX, int32_t MaxY) override {
+        FGame.SetMaxX(MaxX);
+        FGame.SetMaxY(MaxY);
+    }
+
+    void AddPiece(char Kind, int32_t X, int32_t Y, int32_t ColorIndex) override {
+        TGamePoint* point = Kind == 'B'   ? static_cast<TGamePoint*>(new TBall(&FGame, X, Y))
+                            : Kind == 'D' ? static_cast<TGamePoint*>(new TDoor(&FGame, X, Y))
+                                          : static_cast<TGamePoint*>(new TWall(&FGame, X, Y));
+        point->SetColorIndex(ColorIndex);
+    }
+
+private:
+    TGameFile& FGame;
+};
+
+} // namespace
+
+// The widest board the reader lets through still fits a widget; one cell more would not.
+static_assert(int64_t(MaxLevelCells) * TGamePoint::CellSize() <= QWIDGETSIZE_MAX);
+static_assert(int64_t(MaxLevelCells + 1) * TGamePoint::CellSize() > QWIDGETSIZE_MAX);
 
 void TGameFile::Clear() {
     TGame::Clear();
     FFileName.clear();
 }
 
-// The first character of a cell says what stands there ("B"all, "D"oor, "W"all, anything else
-// nothing); the second is the colour digit. Every whole cell widens the board, empty or not.
 void TGameFile::LoadFromFile(const QString& FileName) {
     Clear();
-    FReadLine = FReadColumn = 0;
-    TStringList lines;
-    lines.LoadFromFile(FileName);
-    for (int32_t i = 0; i < lines.Count(); ++i) {
-        const QByteArray& line = lines.Strings(i);
-        const int32_t cells = static_cast<int32_t>(line.size() / 2);
-        for (int32_t c = 0; c < cells; ++c) {
-            FReadLine = i;
-            FReadColumn = c;
-            SetMaxX(std::max(MaxX(), c));
-            SetMaxY(std::max(MaxY(), i));
-            const char kind = line[2 * c];
-            if (kind != 'B' && kind != 'D' && kind != 'W')
-                continue;
-            const int32_t colorIndex =
-                StrToInt(QString::fromLatin1(line.constData() + 2 * c + 1, 1));
-            TGamePoint* point = kind == 'B'   ? static_cast<TGamePoint*>(new TBall(this, c, i))
-                                : kind == 'D' ? static_cast<TGamePoint*>(new TDoor(this, c, i))
-                                              : static_cast<TGamePoint*>(new TWall(this, c, i));
-            point->SetColorIndex(colorIndex);
-        }
-    }
+    TLevelReader reader(FileName);
+    TBoardBuilder builder(*this);
+    reader.ReadInto(builder);
     FFileName = FileName;
 }
 

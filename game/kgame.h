@@ -202,14 +202,9 @@ public:
     void Restart();
 
     const QString& FileName() const { return FFileName; }
-    // The cell the last load was reading when it ended, for reports that name the place.
-    int32_t ReadLine() const { return FReadLine; }
-    int32_t ReadColumn() const { return FReadColumn; }
 
 private:
     QString FFileName; // the last level file read completely
-    int32_t FReadLine = 0;
-    int32_t FReadColumn = 0;
 };
 
 // The board the main window uses: a new game asks for the level number, and About shows the

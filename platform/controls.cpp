@@ -305,7 +305,7 @@ TGraphicControl* TCustomControl::ControlAtPos(const QPoint& point) const {
 
 void TCustomControl::PaintWindow(QPainter& painter, const QRegion& region) {
     FInvalidated = QRect();
-    TCanvas canvas(painter);
+    TCanvas canvas(painter, QSize(Width(), Height()));
     FCanvas = &canvas;
     Paint();
     FCanvas = nullptr;
@@ -321,7 +321,7 @@ void TCustomControl::PaintWindow(QPainter& painter, const QRegion& region) {
         painter.setClipRegion(region);
         painter.translate(control->Left(), control->Top());
         painter.setClipRect(QRect(0, 0, control->Width(), control->Height()), Qt::IntersectClip);
-        TCanvas controlCanvas(painter);
+        TCanvas controlCanvas(painter, QSize(control->Width(), control->Height()));
         control->FCanvas = &controlCanvas;
         control->Paint();
         control->FCanvas = nullptr;

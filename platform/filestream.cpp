@@ -3,21 +3,25 @@
 #include "exceptions.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
+// Opened without waiting: a FIFO's open() would otherwise block until a writer comes.
 TFileStream::TFileStream(const QString& fileName) : FFileName(fileName) {
     const QByteArray path = QFile::encodeName(fileName);
-    FHandle = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    FHandle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (FHandle < 0)
         Fail(errno);
     if (::fstat(FHandle, &FStatus) != 0)
         Fail(errno);
     if (S_ISDIR(FStatus.st_mode))
         Fail(EISDIR);
+    if (IsRegular() && FStatus.st_size > MaxSize)
+        Fail(EFBIG);
 }
 
 TFileStream::~TFileStream() {
@@ -26,8 +30,16 @@ TFileStream::~TFileStream() {
 }
 
 QByteArray TFileStream::ReadAll() {
+    return Read(false);
+}
+
+QByteArray TFileStream::ReadText() {
+    return Read(true);
+}
+
+QByteArray TFileStream::Read(bool stopAtNul) {
     QByteArray data;
-    if (S_ISREG(FStatus.st_mode) && FStatus.st_size > 0)
+    if (IsRegular() && FStatus.st_size > 0)
         data.reserve(static_cast<qsizetype>(FStatus.st_size));
     char buffer[65536];
     for (;;) {
@@ -37,9 +49,17 @@ QByteArray TFileStream::ReadAll() {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break; // nothing more without waiting
             Fail(errno);
         }
-        data.append(buffer, n);
+        const char* nul = stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
+        const qsizetype kept = nul ? nul - buffer : n;
+        if (data.size() + kept > MaxSize)
+            Fail(EFBIG);
+        data.append(buffer, kept);
+        if (nul)
+            break;
     }
     return data;
 }

@@ -12,30 +12,39 @@
 namespace {
 
 // A few recent results, looked up by key. Boards show the same few pictures on very many
-// pieces; remembering the last results lets them all share one copy.
+// pieces; remembering the last results lets them all share one copy. What was used last is
+// kept longest; the others go when there are too many of them or they hold too much, which
+// only pictures far larger than any a board needs ever come near.
 template <typename K> class TRecent {
 public:
     const QImage* Find(const K& key) {
-        for (auto& entry : FEntries)
-            if (entry.first == key)
-                return &entry.second;
-        return nullptr;
+        const auto found = std::find_if(FEntries.begin(), FEntries.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (found == FEntries.end())
+            return nullptr;
+        std::rotate(FEntries.begin(), found, found + 1);
+        return &FEntries.front().second;
     }
-    const QImage& Add(const K& key, QImage image) {
-        if (FEntries.size() >= 32)
+    const QImage& Add(const K& key, QImage value) {
+        FBytes += value.sizeInBytes();
+        FEntries.emplace_front(key, std::move(value));
+        while (FEntries.size() > 1 && (FEntries.size() > 32 || FBytes > 256 * 1024 * 1024)) {
+            FBytes -= FEntries.back().second.sizeInBytes();
             FEntries.pop_back();
-        FEntries.emplace_front(key, std::move(image));
+        }
         return FEntries.front().second;
     }
 
 private:
     std::deque<std::pair<K, QImage>> FEntries;
+    qsizetype FBytes = 0;
 };
 
 // A file is the same as one read before when its device, inode, size and times all match.
 using TFileKey = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
-using TCopyKey = std::tuple<qint64, int, int, int, int, int, int, int, int>;
-using TMaskKey = std::tuple<qint64, qint64, TColor, bool>;
+using TRectKey = std::tuple<int, int, int, int>;
+using TCopyKey = std::tuple<qint64, qint64, TRectKey, TRectKey>;
+using TMaskKey = std::tuple<qint64, qint64, TRectKey, TColor, bool>;
 
 TRecent<TFileKey> DecodedFiles;
 TRecent<TCopyKey> CopiedRects;
@@ -44,6 +53,10 @@ TRecent<TMaskKey> MaskedImages;
 TFileKey KeyOf(const struct stat& st) {
     return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
             st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+TRectKey KeyOf(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 QImage Decode(const QByteArray& data) {
@@ -59,59 +72,98 @@ QImage Decode(const QByteArray& data) {
 
 } // namespace
 
+// Only a regular file has an identity that tells its content; a device or a FIFO is read
+// afresh every time.
 void TBitmap::LoadFromFile(const QString& fileName) {
     TFileStream stream(fileName);
     const TFileKey key = KeyOf(stream.Status());
-    const QImage* image = DecodedFiles.Find(key);
-    if (!image)
-        image = &DecodedFiles.Add(key, Decode(stream.ReadAll()));
+    const QImage* image = stream.IsRegular() ? DecodedFiles.Find(key) : nullptr;
+    QImage decoded;
+    if (!image) {
+        decoded = Decode(stream.ReadAll());
+        image = stream.IsRegular() ? &DecodedFiles.Add(key, decoded) : &decoded;
+    }
     FImage = *image;
-    FMaskOf = FImage;
+    FEdits = QImage();
+}
+
+QRect TBitmap::EditsArea() const {
+    return FEdits.isNull() ? QRect() : QRect(FEdits.offset(), FEdits.size());
+}
+
+QRgb TBitmap::ColourAt(const QPoint& at) const {
+    const QRect edited = EditsArea();
+    if (edited.contains(at))
+        return FEdits.pixel(at - edited.topLeft());
+    return FImage.pixel(at);
 }
 
 void TBitmap::CopyRect(const QRect& dest, const QRect& source) {
-    const TCopyKey key{FImage.cacheKey(), dest.x(),   dest.y(),       dest.width(),   dest.height(),
-                       source.x(),        source.y(), source.width(), source.height()};
+    const TCopyKey key{FImage.cacheKey(), FEdits.cacheKey(), KeyOf(dest), KeyOf(source)};
     if (const QImage* done = CopiedRects.Find(key)) {
-        FImage = *done;
+        FEdits = *done;
         return;
     }
-    // Only the colours move: the transparent pixels stay those of the picture as read.
-    QImage result = FImage.convertToFormat(QImage::Format_ARGB32);
+    const QRect edited = EditsArea();
     const QRect bounds = FImage.rect();
-    for (int y = 0; y < std::min(dest.height(), source.height()); ++y)
-        for (int x = 0; x < std::min(dest.width(), source.width()); ++x) {
+    const QSize size(std::min(dest.width(), source.width()),
+                     std::min(dest.height(), source.height()));
+    const QRect written = QRect(dest.topLeft(), size).intersected(bounds);
+    const QRect area = edited.united(written);
+    if (area.isEmpty())
+        return; // nothing lands on the picture (and an empty copy() would copy all of it)
+    // The edited area keeps the colours it had, then takes the copied ones.
+    QImage edits = FImage.copy(area).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < edited.height(); ++y)
+        for (int x = 0; x < edited.width(); ++x)
+            edits.setPixel(edited.topLeft() - area.topLeft() + QPoint(x, y), FEdits.pixel(x, y));
+    // Only the colours move: the transparent pixels stay those of the picture as read.
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
             const QPoint from = source.topLeft() + QPoint(x, y);
             const QPoint to = dest.topLeft() + QPoint(x, y);
             if (!bounds.contains(from) || !bounds.contains(to))
                 continue;
-            result.setPixel(to, FImage.pixel(from) | 0xFF000000);
+            edits.setPixel(to - area.topLeft(), ColourAt(from) | 0xFF000000);
         }
-    FImage = CopiedRects.Add(key, result);
+    edits.setOffset(area.topLeft());
+    FEdits = CopiedRects.Add(key, edits);
 }
 
-QImage TBitmap::Drawable() const {
-    if (FImage.isNull())
-        return FImage;
+// A picture of up to a million pixels is made drawable whole, once for all the areas its
+// controls show; of a larger one only the area asked for.
+TBitmap::TDrawable TBitmap::Drawable(const QRect& wanted) const {
+    const QRect shown = wanted.intersected(FImage.rect());
+    if (shown.isEmpty())
+        return {};
+    const bool whole = qint64(FImage.width()) * FImage.height() <= 1024 * 1024;
+    const QRect area = whole ? FImage.rect() : shown;
     TColor colour = TransparentColor;
     if (TransparentMode == TTransparentMode::tmAuto)
-        colour = FMaskOf.pixel(0, FMaskOf.height() - 1);
-    const TMaskKey key{FImage.cacheKey(), FMaskOf.cacheKey(), colour, Transparent};
+        colour = FImage.pixel(0, FImage.height() - 1);
+    const TMaskKey key{FImage.cacheKey(), FEdits.cacheKey(), KeyOf(area), colour, Transparent};
     if (const QImage* done = MaskedImages.Find(key))
-        return *done;
-    QImage result = FImage.convertToFormat(QImage::Format_ARGB32);
+        return {*done, area.topLeft()};
+    const QImage asRead = FImage.copy(area).convertToFormat(QImage::Format_ARGB32);
+    QImage result = asRead;
+    const QRect editsArea = EditsArea();
+    const QRect edited = editsArea.intersected(area);
+    for (int y = edited.top(); y <= edited.bottom(); ++y)
+        for (int x = edited.left(); x <= edited.right(); ++x)
+            result.setPixel(x - area.x(), y - area.y(),
+                            FEdits.pixel(x - editsArea.x(), y - editsArea.y()));
     if (Transparent) {
-        const QImage maskOf = FMaskOf.convertToFormat(QImage::Format_ARGB32);
         const QRgb leftOut = colour & RGB_MASK;
         for (int y = 0; y < result.height(); ++y) {
-            const QRgb* mask = reinterpret_cast<const QRgb*>(maskOf.constScanLine(y));
+            const QRgb* mask = reinterpret_cast<const QRgb*>(asRead.constScanLine(y));
             QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
             for (int x = 0; x < result.width(); ++x)
                 if ((mask[x] & RGB_MASK) == leftOut)
                     line[x] = 0;
         }
     }
-    return MaskedImages.Add(key, result.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return {MaskedImages.Add(key, result.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+            area.topLeft()};
 }
 
 void TCanvas::ApplyPen() {
@@ -132,9 +184,16 @@ void TCanvas::ApplyBrush() {
         FPainter.setBrush(QColor::fromRgb(Brush.Color));
 }
 
+// Only the part of the picture that falls on the control is made drawable.
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-    if (!bitmap.Empty())
-        FPainter.drawImage(x, y, bitmap.Drawable());
+    if (bitmap.Empty())
+        return;
+    const QRect shown = QRect(QPoint(-x, -y), FSize).intersected(bitmap.Rect());
+    const TBitmap::TDrawable drawable = bitmap.Drawable(shown);
+    if (drawable.Image.isNull())
+        return;
+    const QRect source = shown.translated(-drawable.Origin);
+    FPainter.drawImage(QPoint(x + shown.x(), y + shown.y()), drawable.Image, source);
 }
 
 void TCanvas::FillRect(const QRect& rect) {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 
 #include <vector>
 
@@ -31,7 +32,9 @@ enum class TTransparentMode { tmAuto, tmFixed };
 
 // A picture read from a file, drawn with one colour left out when it is transparent. Which
 // pixels are left out follows the picture as it was read; drawing on its canvas afterwards
-// changes the colours but not that mask. Pictures that many pieces show alike share memory.
+// changes the colours but not that mask. Pictures that many pieces show alike share memory,
+// and what is drawn on a picture is kept apart from it, in an image only as large as the
+// drawing: a ball's tile copied out of a large strip costs the tile, not a copy of the strip.
 class TBitmap {
 public:
     TTransparentMode TransparentMode = TTransparentMode::tmAuto;
@@ -42,16 +45,25 @@ public:
     void LoadFromFile(const QString& fileName);
 
     bool Empty() const { return FImage.isNull(); }
+    QRect Rect() const { return FImage.rect(); }
 
     // Copies a rectangle of this picture onto another place of it (its own canvas).
     void CopyRect(const QRect& dest, const QRect& source);
 
-    // The picture as drawn: premultiplied, transparent pixels cleared.
-    QImage Drawable() const;
+    // The picture as drawn, premultiplied with its transparent pixels cleared, covering at
+    // least area; Origin is where its top-left corner lies on the picture.
+    struct TDrawable {
+        QImage Image;
+        QPoint Origin;
+    };
+    TDrawable Drawable(const QRect& area) const;
 
 private:
-    QImage FImage;  // the colours: as decoded, ARGB32 once edited
-    QImage FMaskOf; // the picture as read, which fixes the transparent pixels
+    QRect EditsArea() const;
+    QRgb ColourAt(const QPoint& at) const;
+
+    QImage FImage; // the picture as read, which also fixes the transparent pixels
+    QImage FEdits; // ARGB32: the colours of the area drawn on, which its offset() places
 };
 
 enum class TPenStyle { psSolid, psClear };
@@ -68,10 +80,11 @@ struct TBrush {
     TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
-// Drawing on a control for the length of one paint.
+// Drawing on a control for the length of one paint, in the control's own pixels; nothing
+// outside its size shows.
 class TCanvas {
 public:
-    explicit TCanvas(QPainter& painter) : FPainter(painter) {}
+    TCanvas(QPainter& painter, const QSize& size) : FPainter(painter), FSize(size) {}
 
     TPen Pen;
     TBrush Brush;
@@ -88,5 +101,6 @@ private:
     void ApplyBrush();
 
     QPainter& FPainter;
+    QSize FSize;
     QPoint FPenPos;
 };

@@ -6,7 +6,7 @@
 
 void TStringList::LoadFromFile(const QString& fileName) {
     TFileStream stream(fileName);
-    SetText(stream.ReadAll());
+    SetText(stream.ReadText());
 }
 
 void TStringList::SetText(const QByteArray& text) {

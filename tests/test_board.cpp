@@ -1,16 +1,21 @@
 // The board and its pieces: the palette, the cells and what stands on them, the ball count, the
 // extent, emptying and destroying the board; and the level files: how their text becomes
-// pieces, what a load that fails leaves behind, and reading the same file again.
+// pieces, what a load that fails leaves behind, and reading the same file again. The level
+// reader on its own, as the level tools use it, must see what the board makes of each file.
 
 #include "support.h"
 
 #include "exceptions.h"
+#include "filestream.h"
 #include "kgame.h"
+#include "levelreader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <climits>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -32,6 +37,36 @@ QString Describe(const TGame& game) {
     }
     return parts.join(QLatin1Char(' '));
 }
+
+// What the level reader alone makes of a file, in Describe's words, with where it stopped.
+struct TReading : TLevelBuilder {
+    QStringList Pieces;
+    int32_t MaxX = 0, MaxY = 0;
+    QString Error;
+    QPoint StoppedAt; // line and cell of the error
+
+    explicit TReading(const QString& fileName) {
+        try {
+            TLevelReader reader(fileName);
+            Error = ErrorOf([&] { reader.ReadInto(*this); });
+            if (!Error.isEmpty())
+                StoppedAt = QPoint(reader.Line(), reader.Column());
+        } catch (const Exception& error) {
+            Error = error.Message();
+        }
+    }
+    void Extend(int32_t X, int32_t Y) override {
+        MaxX = X;
+        MaxY = Y;
+    }
+    void AddPiece(char Kind, int32_t X, int32_t Y, int32_t ColorIndex) override {
+        Pieces
+            << QStringLiteral("%1%2(%3,%4)").arg(QLatin1Char(Kind)).arg(ColorIndex).arg(X).arg(Y);
+    }
+    QString Described() const { return Pieces.join(QLatin1Char(' ')); }
+};
+
+const QPoint ReadsThrough(-1, -1);
 
 int BallsListed(const TGame& game) {
     int balls = 0;
@@ -347,6 +382,8 @@ private slots:
         QTest::newRow("8-bit characters are empty") << QByteArray("\xff"
                                                                   "1\x80\x80W4")
                                                     << 2 << 0 << QStringLiteral("W4(2,0)");
+        QTest::newRow("as wide as a board may be") << QByteArray(2 * MaxLevelCells, ' ') + "\n"
+                                                   << MaxLevelCells - 1 << 0 << QString();
     }
 
     void levelTextBecomesPieces() {
@@ -370,6 +407,12 @@ private slots:
             QCOMPARE(point->BoundsRect(), QRect(20 * point->X(), 20 * point->Y(), 20, 20));
             QCOMPARE(point->Color(), ColorFromIndex(point->ColorIndex()));
         }
+
+        const TReading reading(QStringLiteral("Fase1.gme"));
+        QCOMPARE(reading.Error, QString());
+        QCOMPARE(reading.Described(), pieces);
+        QCOMPARE(reading.MaxX, maxX);
+        QCOMPARE(reading.MaxY, maxY);
     }
 
     // A load that fails keeps what it made before the failing cell, and the extent reached
@@ -382,34 +425,50 @@ private slots:
         QTest::addColumn<int>("maxX");
         QTest::addColumn<int>("maxY");
         QTest::addColumn<QString>("pieces");
+        QTest::addColumn<QPoint>("readerStops"); // line and cell; (-1, -1): reads through
 
         const QByteArray level = "W0\nB1W0Dx  \nW1W1W1W1W1";
-        QTest::newRow("letter for a digit") << level << QString() << QByteArray()
-                                            << QStringLiteral("'x' is not a valid integer value")
-                                            << 2 << 1 << QStringLiteral("W0(0,0) B1(0,1) W0(1,1)");
+        QTest::newRow("letter for a digit")
+            << level << QString() << QByteArray()
+            << QStringLiteral("'x' is not a valid integer value") << 2 << 1
+            << QStringLiteral("W0(0,0) B1(0,1) W0(1,1)") << QPoint(1, 2);
         QTest::newRow("space for a digit") << QByteArray("B1W ") << QString() << QByteArray()
                                            << QStringLiteral("' ' is not a valid integer value")
-                                           << 1 << 0 << QStringLiteral("B1(0,0)");
-        QTest::newRow("sign for a digit")
-            << QByteArray("\nB-B1") << QString() << QByteArray()
-            << QStringLiteral("'-' is not a valid integer value") << 0 << 1 << QString();
-        QTest::newRow("first cell")
-            << QByteArray("D.") << QString() << QByteArray()
-            << QStringLiteral("'.' is not a valid integer value") << 0 << 0 << QString();
+                                           << 1 << 0 << QStringLiteral("B1(0,0)") << QPoint(0, 1);
+        QTest::newRow("sign for a digit") << QByteArray("\nB-B1") << QString() << QByteArray()
+                                          << QStringLiteral("'-' is not a valid integer value") << 0
+                                          << 1 << QString() << QPoint(1, 0);
+        QTest::newRow("first cell") << QByteArray("D.") << QString() << QByteArray()
+                                    << QStringLiteral("'.' is not a valid integer value") << 0 << 0
+                                    << QString() << QPoint(0, 0);
         QTest::newRow("no wall picture")
             << QByteArray("B1D2\nB3W0B4") << QStringLiteral("wall.sys") << QByteArray()
             << QStringLiteral("Cannot open file \"%1/wall.sys\". No such file or directory") << 1
-            << 1 << QStringLiteral("B1(0,0) D2(1,0) B3(0,1)");
+            << 1 << QStringLiteral("B1(0,0) D2(1,0) B3(0,1)") << ReadsThrough;
         QTest::newRow("wall picture not an image")
             << QByteArray("D2  W0B4") << QStringLiteral("wall.sys") << QByteArray("not a picture")
-            << QStringLiteral("Image format not recognized") << 2 << 0 << QStringLiteral("D2(0,0)");
+            << QStringLiteral("Image format not recognized") << 2 << 0 << QStringLiteral("D2(0,0)")
+            << ReadsThrough;
         QTest::newRow("no ball picture")
             << QByteArray("W0D2B3B4") << QStringLiteral("ball.sys") << QByteArray()
             << QStringLiteral("Cannot open file \"%1/ball.sys\". No such file or directory") << 2
-            << 0 << QStringLiteral("W0(0,0) D2(1,0) B3(2,0)");
+            << 0 << QStringLiteral("W0(0,0) D2(1,0) B3(2,0)") << ReadsThrough;
         QTest::newRow("ball picture not an image")
             << QByteArray("B5") << QStringLiteral("ball.sys") << QByteArray("GIF89a?")
-            << QStringLiteral("Image format not recognized") << 0 << 0 << QStringLiteral("B5(0,0)");
+            << QStringLiteral("Image format not recognized") << 0 << 0 << QStringLiteral("B5(0,0)")
+            << ReadsThrough;
+        // A board's widget holds 838,860 cells each way: the cell beyond is refused, and
+        // blank lines count only once a cell lies beyond them.
+        QTest::newRow("a cell too far right")
+            << QByteArray("B1") + QByteArray(2 * (MaxLevelCells - 1), ' ') + "W2W3" << QString()
+            << QByteArray()
+            << QStringLiteral("Board too large: 838861 cells across, at most 838860 fit")
+            << MaxLevelCells - 1 << 0 << QStringLiteral("B1(0,0)") << QPoint(0, MaxLevelCells);
+        QTest::newRow("a cell too far down")
+            << QByteArray("W1\n") + QByteArray(MaxLevelCells - 1, '\n') + "B2" << QString()
+            << QByteArray()
+            << QStringLiteral("Board too large: 838861 cells down, at most 838860 fit") << 0 << 0
+            << QStringLiteral("W1(0,0)") << QPoint(MaxLevelCells, 0);
     }
 
     void failedLoadKeepsWhatWasReadBefore() {
@@ -420,6 +479,7 @@ private slots:
         QFETCH(int, maxX);
         QFETCH(int, maxY);
         QFETCH(QString, pieces);
+        QFETCH(QPoint, readerStops);
         TFixtureDir dir;
         dir.Write(QStringLiteral("Fase2.gme"), text);
         TGameFile game(nullptr);
@@ -442,6 +502,18 @@ private slots:
         for (int i = 0; i < game.Points().Count(); ++i)
             QCOMPARE(game.Points().Items(i)->Color(),
                      ColorFromIndex(game.Points().Items(i)->ColorIndex()));
+
+        // The reader reads no picture: it stops only where the text itself is wrong.
+        const TReading reading(QStringLiteral("Fase2.gme"));
+        if (readerStops == ReadsThrough) {
+            QCOMPARE(reading.Error, QString());
+        } else {
+            QCOMPARE(reading.Error, message);
+            QCOMPARE(reading.StoppedAt, readerStops);
+            QCOMPARE(reading.Described(), pieces);
+            QCOMPARE(reading.MaxX, maxX);
+            QCOMPARE(reading.MaxY, maxY);
+        }
     }
 
     void unopenableFileLeavesAnEmptyBoard_data() {
@@ -455,6 +527,8 @@ private slots:
             << QStringLiteral("No such file or directory");
         QTest::newRow("a directory") << QStringLiteral("levels") << QStringLiteral("levels")
                                      << QStringLiteral("Is a directory");
+        QTest::newRow("over 64 MiB") << QStringLiteral("huge.gme") << QStringLiteral("huge.gme")
+                                     << QStringLiteral("File too large");
     }
 
     void unopenableFileLeavesAnEmptyBoard() {
@@ -463,6 +537,8 @@ private slots:
         QFETCH(QString, reason);
         TFixtureDir dir;
         QVERIFY(QDir(dir.Path()).mkdir(QStringLiteral("levels")));
+        QFile huge(QStringLiteral("huge.gme")); // sparse: its size is all that is looked at
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(TFileStream::MaxSize + 1));
         dir.Write(QStringLiteral("Fase1.gme"), ExampleLevel);
         TGameFile game(nullptr);
         game.LoadFromFile(QStringLiteral("Fase1.gme"));
@@ -475,6 +551,32 @@ private slots:
         QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
         QCOMPARE(game.FileName(), QString());
         QCOMPARE(game.Selection()->Ball(), nullptr);
+        QCOMPARE(TReading(name).Error, ErrorOf([&] { game.LoadFromFile(name); }));
+    }
+
+    // What is not a plain file never holds the game up: a FIFO without a writer is empty, and
+    // a device's text ends at its first NUL.
+    void filesThatAreNoFilesReadAsEmpty_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("FIFO without a writer") << QStringLiteral("fifo.gme");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+        QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+    }
+
+    void filesThatAreNoFilesReadAsEmpty() {
+        QFETCH(QString, name);
+        TFixtureDir dir;
+        QVERIFY(::mkfifo("fifo.gme", 0600) == 0);
+        TGameFile game(nullptr);
+        game.LoadFromFile(name);
+        QCOMPARE(game.Points().Count(), 0);
+        QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
+        QCOMPARE(game.FileName(), name);
+        game.Restart();
+        QCOMPARE(game.FileName(), name);
+        const TReading reading(name);
+        QCOMPARE(reading.Error, QString());
+        QCOMPARE(reading.Described(), QString());
     }
 
     void restartBeforeAnyLoadFailsOnTheEmptyName() {

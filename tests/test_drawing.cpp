@@ -210,6 +210,10 @@ void TestDrawing::pixels_data() {
     const TScene shortStrip{"  B3\n", {}, NoBall, {200, 10}};
     add("short strip: the tile's rows there are", shortStrip, {30, 5}, clYellow);
     add("short strip: below the picture, the background", shortStrip, {30, 15}, FixtureBackground);
+    // Of a strip over a million pixels only the ball's cell is made drawable.
+    const TScene tallStrip{"  B3\n", {}, NoBall, {200, 6000}};
+    add("strip of 1.2 Mpx: the tile", tallStrip, {30, 10}, clYellow);
+    add("strip of 1.2 Mpx: its fuchsia left out", tallStrip, {21, 1}, FixtureBackground);
 
     // Later pieces lie above earlier ones.
     const TScene ballOnWall{"W0  \n", "B3"};

@@ -4,6 +4,7 @@
 #include "driver.h"
 #include "support.h"
 
+#include "filestream.h"
 #include "kgame.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,10 +44,16 @@ class TestFaults : public QObject, TWindowFixture {
         return file.readAll();
     }
     void Damage(const char* name, const QString& how) const {
-        if (how == "missing")
-            FDir->Remove(QString::fromLatin1(name));
-        else
-            FDir->Write(QString::fromLatin1(name), Damaged(how, Contents(name)));
+        const QByteArray good = Contents(name);
+        FDir->Remove(QString::fromLatin1(name));
+        if (how == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0600) == 0);
+        } else if (how == "huge") {
+            QFile file(PathOf(name)); // sparse: only its size is looked at
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(TFileStream::MaxSize + 1));
+        } else if (how != "missing") {
+            FDir->Write(QString::fromLatin1(name), Damaged(how, good));
+        }
     }
     // The proof that the game still plays: level 1 loads and its one move wins it.
     void PlaysLevelOne() {
@@ -67,7 +75,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("how");
         for (const char* file : {"BackGround.sys", "selection.sys", "wall.sys", "ball.sys"})
-            for (const char* how : {"missing", "empty", "truncated", "text"})
+            for (const char* how : {"missing", "empty", "truncated", "text", "fifo", "huge"})
                 QTest::addRow("%s %s", file, how) << file << how;
     }
     // The board's own pictures are read at start: the window comes up without a board. The
@@ -77,8 +85,10 @@ private slots:
         QFETCH(QString, how);
         const QByteArray good = Contents(file.toLatin1().constData());
         Damage(file.toLatin1().constData(), how);
+        // A FIFO without a writer reads as empty, which is no picture.
         const QString expected =
             how == "missing" ? OpenError(FDir->Path() + "/" + file, "No such file or directory")
+            : how == "huge"  ? OpenError(FDir->Path() + "/" + file, "File too large")
                              : QStringLiteral("Image format not recognized");
         const bool atStart = file == "BackGround.sys" || file == "selection.sys";
         TErrorLog errors;
@@ -93,6 +103,7 @@ private slots:
         Key(Qt::Key_F2);
         QCOMPARE(errors.Messages, QStringList{expected});
         QCOMPARE(Game()->FileName(), QString());
+        FDir->Remove(file); // never written through: a FIFO would wait for a reader
         FDir->Write(file, good);
         PlaysLevelOne();
         QCOMPARE(errors.Messages.size(), 1);

@@ -1,10 +1,11 @@
-// The platform pieces the board rests on: splitting text into lines, ownership with its removal
-// notices and weak links, the pointer lists, integer conversion, checked arithmetic and the
-// whole scale factors.
+// The platform pieces the board rests on: splitting text into lines, reading files that are no
+// ordinary files, ownership with its removal notices and weak links, the pointer lists, integer
+// conversion, checked arithmetic and the whole scale factors.
 
 #include "checked.h"
 #include "component.h"
 #include "exceptions.h"
+#include "filestream.h"
 #include "objectlist.h"
 #include "ptrlist.h"
 #include "scalefactor.h"
@@ -12,10 +13,15 @@
 #include "support.h"
 #include "sysutils.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <climits>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -114,6 +120,70 @@ private slots:
         for (int i = 0; i < list.Count(); ++i)
             actual << list.Strings(i);
         QCOMPARE(actual, lines);
+    }
+
+    // Reading never waits for a writer and never runs on without end: a FIFO without a writer
+    // reads as empty, text ends at its first NUL without reading on, and past 64 MiB a file
+    // fails with the system's own reason. A file's size is looked at before anything is read.
+    void fileStreamNeitherWaitsNorRunsOn_data() {
+        QTest::addColumn<QString>("source"); // "fifo", "sparse:BYTES", a device, or file text
+        QTest::addColumn<bool>("asText");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("tooLarge");
+        const QString over = QStringLiteral("sparse:%1").arg(TFileStream::MaxSize + 1);
+        const QString limit = QStringLiteral("sparse:%1").arg(TFileStream::MaxSize);
+        QTest::newRow("text ends at NUL") << "ab\\0cd" << true << QByteArray("ab") << false;
+        QTest::newRow("all of it keeps NUL")
+            << "ab\\0cd" << false << QByteArray("ab\0cd", 5) << false;
+        QTest::newRow("FIFO, as text") << "fifo" << true << QByteArray() << false;
+        QTest::newRow("FIFO, all") << "fifo" << false << QByteArray() << false;
+        QTest::newRow("FIFO, a writer that says nothing")
+            << "fifo:" << false << QByteArray() << false;
+        QTest::newRow("FIFO, what a writer has said")
+            << "fifo:ab" << true << QByteArray("ab") << false;
+        QTest::newRow("/dev/null") << "/dev/null" << false << QByteArray() << false;
+        QTest::newRow("/dev/zero as text") << "/dev/zero" << true << QByteArray() << false;
+        QTest::newRow("/dev/zero, all") << "/dev/zero" << false << QByteArray() << true;
+        QTest::newRow("64 MiB of NUL, as text") << limit << true << QByteArray() << false;
+        QTest::newRow("a byte over 64 MiB, as text") << over << true << QByteArray() << true;
+        QTest::newRow("a byte over 64 MiB, all") << over << false << QByteArray() << true;
+    }
+
+    void fileStreamNeitherWaitsNorRunsOn() {
+        QFETCH(QString, source);
+        QFETCH(bool, asText);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, tooLarge);
+        TFixtureDir dir;
+        QString name = QStringLiteral("file");
+        int writer = -1; // the FIFO's other end, held open for the read
+        if (source.startsWith("fifo")) {
+            QVERIFY(::mkfifo("file", 0600) == 0);
+            if (source.startsWith("fifo:")) {
+                writer = ::open("file", O_RDWR | O_NONBLOCK);
+                const QByteArray said = source.mid(5).toLatin1();
+                QVERIFY(::write(writer, said.constData(), size_t(said.size())) == said.size());
+            }
+        } else if (source.startsWith("sparse:")) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(source.mid(7).toLongLong()));
+        } else if (source.startsWith("/dev/")) {
+            name = source;
+        } else {
+            dir.Write(name, source.toLatin1().replace("\\0", QByteArray(1, '\0')));
+        }
+        QByteArray read;
+        const QString error = ErrorOf([&] {
+            TFileStream stream(name);
+            read = asText ? stream.ReadText() : stream.ReadAll();
+        });
+        if (writer >= 0)
+            ::close(writer);
+        QCOMPARE(error, tooLarge ? QStringLiteral("Cannot open file \"%1\". File too large")
+                                       .arg(TFileStream::ExpandFileName(name))
+                                 : QString());
+        QCOMPARE(read, content);
     }
 
     // The owner destroys what it owns, last first; every listening sibling hears of each

@@ -39,6 +39,7 @@ change() {
 
 wait_for() { k_wait_window "$pid" "$1"; }
 gone() { k_window_gone "$pid" "$1"; }
+shown() { k_windows "$pid" "$1"; }
 press() { # press WINDOW KEY...: keys to a window of the game
     xdotool windowfocus --sync "$1" 2>/dev/null
     sleep 0.2 # Qt takes the focus change before the keys
@@ -161,6 +162,58 @@ start level-of-50-MB-random-bytes
 # Without NUL bytes, which would end the text early, all 50 MB are read and split into lines.
 head -c $((50 * 1024 * 1024)) /dev/urandom | tr '\000' '\001' > "$work/Fase3.gme"
 run && { choose 3 && expect_error; plays_on; finish; }
+
+# Files that are no plain files, or too large. Reads never wait: a FIFO without a writer reads
+# as empty, so a FIFO picture is an unknown image. /dev/zero's text ends at once, /dev/urandom's
+# at its first NUL, and neither grows the game. Past 64 MiB a file is refused, and so is a
+# board wider than a widget holds (838,860 cells).
+odd() { # odd FILE fifo|huge
+    rm -f "$work/$1"
+    case $2 in
+        fifo) mkfifo "$work/$1" ;;
+        huge) truncate -s $((64 * 1024 * 1024 + 1)) "$work/$1" ;;
+    esac
+}
+restore() { rm -f "$work/$1" && cp "$data/$1" "$work/$1"; }
+small() { # the game's peak memory stays far below what reading on would have cost
+    local peak
+    peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    [ "$peak" -lt 262144 ] || fail "peak memory ${peak} kB"
+}
+no_box() { sleep 0.5; [ -z "$(shown '^Error$')" ] || { fail "an error box"; expect_error; }; }
+for how in fifo huge; do
+    for file in BackGround.sys selection.sys; do
+        start "$file-$how" && odd "$file" "$how"
+        run box || continue
+        press "$main" F2 && sleep 0.5
+        [ -n "$(shown '^Selecione a fase$')" ] && fail "a level choice without a board"
+        finish
+    done
+    for file in wall.sys ball.sys; do
+        start "$file-$how" && odd "$file" "$how"
+        run || continue
+        choose 1 && expect_error
+        change restore "$file"
+        plays_on
+        finish
+    done
+done
+start level-is-a-fifo && mkfifo "$work/Fase2.gme"
+run && { choose 2 && no_box; plays_on; finish; }
+start level-is-dev-zero && ln -s /dev/zero "$work/Fase2.gme"
+run && { choose 2 && no_box; small; plays_on; finish; }
+start level-is-dev-urandom && ln -s /dev/urandom "$work/Fase2.gme"
+# Random text up to its first NUL: an error box or a few pieces, whichever it holds.
+run && {
+    choose 2 && sleep 0.5
+    [ -z "$(shown '^Error$')" ] || expect_error
+    small; plays_on; finish
+}
+start level-over-64-MiB && odd Fase2.gme huge
+run && { choose 2 && expect_error; plays_on; finish; }
+start board-too-wide
+{ head -c $((2 * 838860)) /dev/zero | tr '\0' ' '; echo W0; } > "$work/Fase2.gme"
+run && { choose 2 && expect_error; plays_on; finish; }
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
