@@ -95,7 +95,9 @@ start() { # start SCENARIO: the game in a fresh folder, until its main window sh
     main=$(wait_for '^K') || { fail "no main window"; return 1; }
 }
 answer() { # answer DIALOG NUMBER: the level's number and Return
-    press "$1" ctrl+a $(echo "$2" | sed 's/./& /g') Return
+    local digits=() i
+    for ((i = 0; i < ${#2}; i++)); do digits+=("${2:i:1}"); done
+    press "$1" ctrl+a "${digits[@]}" Return
     gone '^Selecione a fase$' || fail "the level choice stays open"
 }
 choose() { # choose NUMBER: F2, then the level
@@ -146,16 +148,15 @@ closes() {
 # storm STREAMS COUNT NAME...: COUNT keys, cycling through the names, sent by that many
 # xdotool processes at once (one alone sends some 6,000 key events a second).
 storm() {
-    local streams=$1 count=$2 keys
+    local streams=$1 count=$2 t keys=() senders=()
     shift 2
-    keys=$(for i in $(seq $((count / streams))); do echo "${@:$((i % $# + 1)):1}"; done)
-    local t
+    for i in $(seq $((count / streams))); do keys+=("${@:$((i % $# + 1)):1}"); done
     t=$(now)
     for _ in $(seq "$streams"); do
-        # shellcheck disable=SC2086
-        xdotool key --delay 0 $keys &
+        xdotool key --delay 0 "${keys[@]}" &
+        senders+=($!)
     done
-    wait $(jobs -p | grep -v "^$pid\$")
+    wait "${senders[@]}"
     echo "[$scenario] $((2 * count)) key events in $(ms_since "$t") ms"
 }
 
@@ -185,18 +186,21 @@ start mixed-storm && {
     press "$main" Tab Right
     RANDOM=12
     arrows=(Left Right Up Down Left Right Up Down Tab)
-    keys=$(for _ in $(seq 10000); do echo "${arrows[RANDOM % ${#arrows[@]}]}"; done)
-    clicks=$(for _ in $(seq 1000); do
-        echo "mousemove --window $main $((RANDOM % 1200)) $((30 + RANDOM % 300)) mousedown 1 mouseup 1"
-    done)
+    keys=()
+    for _ in $(seq 10000); do keys+=("${arrows[RANDOM % ${#arrows[@]}]}"); done
+    clicks=()
+    for _ in $(seq 1000); do
+        clicks+=(mousemove --window "$main" $((RANDOM % 1200)) $((30 + RANDOM % 300)))
+        clicks+=(mousedown 1 mouseup 1) # click would wait 100 ms after each
+    done
     t=$(now)
-    # shellcheck disable=SC2086
-    xdotool key --delay 0 $(echo "$keys" | head -5000) &
-    # shellcheck disable=SC2086
-    xdotool key --delay 0 $(echo "$keys" | tail -5000) &
-    # shellcheck disable=SC2086
-    xdotool $clicks &
-    wait $(jobs -p | grep -v "^$pid\$")
+    xdotool key --delay 0 "${keys[@]:0:5000}" &
+    senders=($!)
+    xdotool key --delay 0 "${keys[@]:5000}" &
+    senders+=($!)
+    xdotool "${clicks[@]}" &
+    senders+=($!)
+    wait "${senders[@]}"
     echo "[$scenario] 20000 key events and 1000 clicks in $(ms_since "$t") ms"
     answers_and_wins
     closes
