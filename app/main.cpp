@@ -15,5 +15,5 @@ int main(int argc, char* argv[]) {
     Application.SetTitle(QStringLiteral(K_TITLE));
     const auto frmPrincipal = std::make_unique<TfrmPrincipal>(nullptr);
     frmPrincipal->Show();
-    return app.exec();
+    return Application.Run();
 }

@@ -110,6 +110,9 @@ protected:
 class TSelection : public TGraphicControl {
 public:
     static constexpr int32_t MarkerSize() { return TGamePoint::CellSize() + 8; }
+    // How many slides may run one inside another. Each takes about 2 KB of stack (3.3 KB under
+    // AddressSanitizer): at most some 70 KB (110 KB), little even of a 1 MB stack.
+    static constexpr int MaxSlidesUnderWay() { return 32; }
 
     explicit TSelection(TGame* AOwner);
 
@@ -135,6 +138,7 @@ private:
 
     TBall* FBall = nullptr; // cleared by the removal notice when the ball is destroyed
     TBitmap FBitmap;
+    int FSlidesUnderWay = 0; // the slide running now and those paused around it
 };
 
 // The board: the play area holding every piece of the level.

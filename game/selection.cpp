@@ -17,6 +17,19 @@ const std::vector<QPoint> ArrowRight = {{23, 10}, {23, 17}, {25, 17}, {25, 16}, 
 const std::vector<QPoint> ArrowDown = {{10, 23}, {17, 23}, {17, 25}, {16, 25}, {16, 26}, {15, 26},
                                        {15, 27}, {12, 27}, {12, 26}, {11, 26}, {11, 25}, {10, 25}};
 
+// Counts a slide as under way for as long as it runs, however it ends: a win's level choice may
+// raise an error out of it.
+class TSlideUnderWay {
+public:
+    explicit TSlideUnderWay(int& count) : FCount(count) { ++FCount; }
+    ~TSlideUnderWay() { --FCount; }
+    TSlideUnderWay(const TSlideUnderWay&) = delete;
+    TSlideUnderWay& operator=(const TSlideUnderWay&) = delete;
+
+private:
+    int& FCount;
+};
+
 } // namespace
 
 TSelection::TSelection(TGame* AOwner) : TGraphicControl(AOwner) {
@@ -83,9 +96,16 @@ void TSelection::MoveDown() {
 
 // The marker is hidden while a ball slides upwards; in the other directions it waits at the
 // starting cell until the slide ends.
+//
+// A move taken in a slide's pause runs inside that slide, on the same stack. Keys coming
+// faster than the slides end would nest them without end, so beyond MaxSlidesUnderWay a move
+// does nothing, as if its way were blocked.
 void TSelection::Move(TDirection Direction) {
     if (!FBall || !FBall->OpenDirections().Contains(Direction))
         return;
+    if (FSlidesUnderWay >= MaxSlidesUnderWay())
+        return;
+    const TSlideUnderWay slide(FSlidesUnderWay);
     if (Direction == dUp)
         SetShown(false);
     Slide(Direction);
@@ -132,6 +152,10 @@ bool TSelection::StepTo(int32_t x, int32_t y) {
     }
 
     Application.ProcessMessages();
+    // The main window closed among those events: no pause, so that every slide under way ends
+    // here and the program can end at once.
+    if (Application.Terminated())
+        return false;
     Application.Sleep(50);
 
     // Input handled in the pause may have destroyed the ball or the piece in front of it.

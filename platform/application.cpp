@@ -10,6 +10,21 @@
 
 TApplication Application;
 
+int TApplication::Run() {
+    FRunning = true;
+    const int result = QApplication::exec();
+    FRunning = false;
+    FTerminated = false;
+    return result;
+}
+
+void TApplication::Terminate() {
+    if (!FRunning)
+        return;
+    FTerminated = true;
+    QCoreApplication::quit();
+}
+
 void TApplication::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -6,12 +6,22 @@
 #include <functional>
 #include <stdexcept>
 
-// The one application object: its title, the event loop's pending events, the pause between
-// the steps of a move, and the error box that reports whatever a handler raised.
+// The one application object: its title, the event loop and its end, the event loop's pending
+// events, the pause between the steps of a move, and the error box that reports whatever a
+// handler raised.
 class TApplication {
 public:
     const QString& Title() const { return FTitle; }
     void SetTitle(const QString& title) { FTitle = title; }
+
+    // Runs the event loop until it is told to end, and gives the code it ended with.
+    int Run();
+    // Ends the run: the event loop stops as soon as the handlers under way have returned, and
+    // those that wait in a loop of their own are to stop at once, seeing Terminated. Outside
+    // Run there is nothing to end, and it does nothing.
+    void Terminate();
+    // Terminate was called and the run has not yet returned.
+    bool Terminated() const { return FTerminated; }
 
     // Lets the platform handle every event waiting, painting included.
     void ProcessMessages();
@@ -39,6 +49,8 @@ public:
 
 private:
     QString FTitle;
+    bool FRunning = false;
+    bool FTerminated = false;
     TSleepHandler FSleepHandler;
     TExceptionHandler FExceptionHandler;
 };

@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
-// Watches a form's window for what the form's handlers answer: activation, and with key
-// preview every key released in the window, seen once, at the widget that had the focus.
+// Watches a form's window for what the form's handlers answer: activation, closing, and with
+// key preview every key released in the window, seen once, at the widget that had the focus.
 class TFormEvents : public QObject {
 public:
     TFormEvents(TForm* form, QWidget* window) : QObject(window), FForm(form), FWindow(window) {}
@@ -24,6 +24,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == FWindow && event->type() == QEvent::WindowActivate)
             Application.Guard([&] { FForm->FormActivate(); });
+        if (watched == FWindow && event->type() == QEvent::Close)
+            Application.Guard([&] { FForm->FormClose(); });
         if (event->type() == QEvent::KeyRelease && FForm->FKeyPreview &&
             !static_cast<QKeyEvent*>(event)->isAutoRepeat() && IsFirstReceiver(watched))
             Application.Guard([&] {

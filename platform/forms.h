@@ -51,6 +51,8 @@ protected:
     void Created();
     virtual void FormCreate() {}
     virtual void FormActivate() {}
+    // The window is closing: asked to by its close box, the window manager or Close.
+    virtual void FormClose() {}
     virtual void FormKeyUp(Word&, TShiftState) {}
 
     // Where windowed children go: the central widget, unless the window has none.

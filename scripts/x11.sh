@@ -70,6 +70,14 @@ k_window_gone() {
     return 1
 }
 
+# k_press WINDOW KEY...: focuses the window and types the keys at it, a little apart.
+k_press() {
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    sleep 0.2 # Qt takes the focus change before the keys
+    shift
+    xdotool key --delay 30 "$@"
+}
+
 # k_stop PID: ends the process and waits for it.
 k_stop() {
     kill "$1" 2>/dev/null || true

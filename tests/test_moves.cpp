@@ -110,6 +110,8 @@ private slots:
     void clickOnShownMarker();
     void actDuringSlide_data();
     void actDuringSlide();
+    void nestedSlidesStopAtTheBound();
+    void slideEndedByAnErrorIsNoLongerUnderWay();
     void randomActsDuringSlides();
 };
 
@@ -576,6 +578,66 @@ void TestMoves::actDuringSlide() {
     for (Qt::Key key : ArrowKeys)
         QTest::keyClick(board.Widget(), key);
     QCOMPARE(board.Game.BallCount(), board.Balls().size());
+}
+
+// Keys released faster than the slides end: in every pause another move, the way that is open.
+// The slides nest up to the bound; a move beyond it does nothing, one below it slides. Once all
+// have ended, moves nest as deep again.
+void TestMoves::nestedSlidesStopAtTheBound() {
+    TBoard board(Rows({"W0W0W0W0W0W0W0W0W0", "W0B1            W0", "W0W0W0W0W0W0W0W0W0"}));
+    board.Select(QPoint(1, 1));
+    const int bound = TSelection::MaxSlidesUnderWay();
+
+    int underWay = 0, deepest = 0, refused = 0, attempts = 0;
+    QStringList failures;
+    std::function<void()> move = [&] {
+        const TDirection way = board.Selected().x() > 1 ? dLeft : dRight;
+        const QPoint at = board.Selected();
+        const int pauses = board.Pauses.Count();
+        const int around = underWay++;
+        board.Move(way);
+        --underWay;
+        const bool slid = board.Pauses.Count() > pauses;
+        if (around < bound && !slid)
+            failures << QStringLiteral("no slide inside %1").arg(around);
+        if (around >= bound && (slid || board.Selected() != at))
+            failures << QStringLiteral("a slide inside %1").arg(around);
+        if (slid)
+            deepest = std::max(deepest, around + 1);
+        refused += !slid;
+    };
+    board.Pauses.OnPause = [&](int) {
+        if (attempts++ < 3 * bound)
+            move();
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        deepest = refused = attempts = 0;
+        move();
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(deepest, bound);
+        QVERIFY(refused > 0);
+        QCOMPARE(board.Game.BallCount(), 1);
+        QVERIFY(board.Selected() != NoBall);
+    }
+}
+
+// A win whose next level cannot be read raises out of the slide; that slide counts no more, so
+// that errors, however many, never use up the nesting.
+void TestMoves::slideEndedByAnErrorIsNoLongerUnderWay() {
+    TBoard board(Rows({"B1D1"}));
+    board.Game.SetOnGameWin([&](TComponent*) {
+        ++board.Wins;
+        board.Game.LoadFromFile(QStringLiteral("Fase42.gme"));
+    });
+    const int tries = TSelection::MaxSlidesUnderWay() + 1;
+    for (int i = 0; i < tries; ++i) {
+        board.Game.LoadFromFile(QStringLiteral("level.gme"));
+        board.Select(QPoint(0, 0));
+        QVERIFY(ErrorOf([&] { board.Move(dRight); }).startsWith(QStringLiteral("Cannot open")));
+    }
+    QCOMPARE(board.Wins, tries);
+    QCOMPARE(board.Pauses.Count(), tries);
 }
 
 // Random sequences of keys, clicks, Clear, Restart and level loads, each also coming in the

@@ -11,17 +11,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -192,6 +195,43 @@ private slots:
                  qPrintable(QStringLiteral("%1 left, %2 right").arg(leftMargin).arg(rightMargin)));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
+    // The spin box shows its number in the locale's digits ("٩" in Arabic) and the dialog reads
+    // it so, whether typed (in Latin digits, shown in the locale's once Return is pressed) or
+    // stepped to with the Up arrow.
+    void levelDialogReadsTheNumberInTheLocalesDigits_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("typed");
+        for (const char* name : {"ar_EG", "fa_IR", "bn_BD", "my_MM", "mr_IN", "pt_BR"}) {
+            QTest::addRow("%s, typed", name) << QString::fromLatin1(name) << true;
+            QTest::addRow("%s, Up 8 times", name) << QString::fromLatin1(name) << false;
+        }
+    }
+    void levelDialogReadsTheNumberInTheLocalesDigits() {
+        QFETCH(QString, locale);
+        QFETCH(bool, typed);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        FDir->Write(QStringLiteral("Fase9.gme"), OneMove);
+        StartWindow();
+        QString shown;
+        WhenModal([&](QWidget* dialog) {
+            auto* edit = dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"));
+            if (typed) {
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(edit, Qt::Key_9);
+            } else {
+                for (int i = 0; i < 8; ++i)
+                    QTest::keyClick(edit, Qt::Key_Up);
+            }
+            KeyTo(dialog, Qt::Key_Return);
+            shown = edit->text();
+        });
+        Key(Qt::Key_F2);
+        QCOMPARE(shown, QLocale(locale).toString(9));
+        QCOMPARE(Game()->FileName(), QStringLiteral("Fase9.gme"));
     }
 
     void winningBringsTheLevelChoiceUpAtOnce() {
@@ -375,6 +415,32 @@ private slots:
              {"mnNovo", "ReiniciarJogo1", "opo1", "Direita1", "Esquerda1", "Baixo1", "Sobre1"})
             Item(name)->trigger();
         QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
+    }
+
+    // Closing the main window in a pause of a slide: the slide ends at its next step, with no
+    // pause, and the run ends with it.
+    void closingDuringASlideEndsItAndTheRun() {
+        StartWindow();
+        FDir->Write(QStringLiteral("Fase2.gme"), "B1" + QByteArray(2 * 40, ' ') + "\n");
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        const TBall* ball = Game()->Selection()->Ball();
+        QVERIFY(ball);
+        FPauses->OnPause = [&](int pause) {
+            if (pause == 3)
+                Window()->close();
+        };
+        QTimer::singleShot(0, [&] { Key(Qt::Key_Right); });
+        QTimer deadline; // should the run not end, the test does
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        deadline.start(10000);
+        QCOMPARE(Application.Run(), 0);
+        QCOMPARE(FPauses->Count(), 3);
+        QCOMPARE(ball->X(), 4);
+        QVERIFY(!Window()->isVisible());
+        QVERIFY(!Application.Terminated());
     }
 
     void exitClosesTheWindow() {

@@ -57,7 +57,8 @@ TfrmSelFase::~TfrmSelFase() = default;
 int TfrmSelFase::NumFase() const {
     const QSpinBox* edit = FUi->edtNumFase;
     bool ok = false;
-    const int value = edit->cleanText().toInt(&ok);
+    // The box writes its number in its locale's digits ("٩" in Arabic), and reads it so.
+    const int value = edit->locale().toInt(edit->cleanText(), &ok);
     return ok ? std::clamp(value, edit->minimum(), edit->maximum()) : edit->minimum();
 }
 

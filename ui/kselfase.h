@@ -14,7 +14,8 @@ public:
     explicit TfrmSelFase(TComponent* AOwner);
     ~TfrmSelFase() override;
 
-    // The spin edit's text read as a number, kept to its range; any other text gives 1.
+    // The spin edit's text read as a number in the spin edit's locale, kept to its range; any
+    // other text gives 1.
     int NumFase() const;
 
 protected:

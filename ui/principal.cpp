@@ -68,6 +68,12 @@ void TfrmPrincipal::FormCreate() {
     FGame->SetVisible(false);
 }
 
+// Closing the main window ends the program, also in the middle of a slide: the slides under
+// way end at their next step instead of playing on in a window no one sees.
+void TfrmPrincipal::FormClose() {
+    Application.Terminate();
+}
+
 // The board is the scrolled area's content, at its top-left corner.
 void TfrmPrincipal::InsertWinControl(TWinControl* AChild) {
     FUi->scrClient->setWidget(AChild->Handle());

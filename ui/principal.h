@@ -22,6 +22,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void FormClose() override;
     void InsertWinControl(TWinControl* AChild) override;
 
 private:

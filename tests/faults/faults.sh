@@ -40,12 +40,7 @@ change() {
 wait_for() { k_wait_window "$pid" "$1"; }
 gone() { k_window_gone "$pid" "$1"; }
 shown() { k_windows "$pid" "$1"; }
-press() { # press WINDOW KEY...: keys to a window of the game
-    xdotool windowfocus --sync "$1" 2>/dev/null
-    sleep 0.2 # Qt takes the focus change before the keys
-    shift
-    xdotool key --delay 30 "$@"
-}
+press() { k_press "$@"; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the game is no longer running"; }
 width() { xwininfo -id "$main" | awk '/Width:/ {print $2}'; }
 
