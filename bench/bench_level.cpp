@@ -2,17 +2,15 @@
 // cell should stay flat. "--peak" instead loads the level of 10^6 balls once, in this fresh
 // process, and prints the peak memory, which must stay under 1 GiB.
 
+#include "benchmain.h"
 #include "support.h"
 
 #include "kgame.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
@@ -90,12 +88,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_Clear)->Apply(Sizes);
 
-long PeakKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Loads the level of 10^6 balls once; exits with 1 when the peak reaches 1 GiB.
 int Peak() {
     TFixtureDir dir;
@@ -114,15 +106,5 @@ int Peak() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--peak") == 0)
-        return Peak();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, Peak);
 }

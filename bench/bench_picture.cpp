@@ -3,19 +3,17 @@
 // ten balls from the large strip once, in this fresh process, and prints the peak memory,
 // which must stay within twice the strip's decoded size above the peak before.
 
+#include "benchmain.h"
 #include "support.h"
 
 #include "kgame.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
@@ -53,12 +51,6 @@ void BM_TenBalls(benchmark::State& state) {
 }
 BENCHMARK(BM_TenBalls)->ArgName("side")->Arg(200)->Arg(5600)->Unit(benchmark::kMillisecond);
 
-long PeakKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 int Peak() {
     const int side = 5600;
     TFixtureDir dir;
@@ -79,15 +71,5 @@ int Peak() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--peak") == 0)
-        return Peak();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, Peak);
 }

@@ -2,6 +2,7 @@
 // platform handling every pending event and repainting, on the board shown in the main window
 // (offscreen). The pause does nothing here; it only counts the steps.
 
+#include "benchmain.h"
 #include "support.h"
 
 #include "application.h"
@@ -96,11 +97,5 @@ BENCHMARK(SlideStep)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
