@@ -28,41 +28,49 @@ public:
 
 private:
     // Index of the state, adding it when new; None when the bound is reached.
-    std::uint32_t Find(const TKey<Words>& key, std::uint16_t depth, std::size_t bound);
+    std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint16_t depth,
+                       std::size_t bound);
     void Grow();
 
-    std::vector<std::uint32_t> Slots_; // state index + 1, 0 for an empty slot
+    // The key beside its index, so that a lookup costs one cache miss, not two.
+    struct TSlot {
+        TKey<Words> Key;
+        std::uint32_t Index; // None for an empty slot
+    };
+    std::vector<TSlot> Slots_;
 };
 
 template <int Words>
-std::uint32_t TStateGraph<Words>::Find(const TKey<Words>& key, std::uint16_t depth,
-                                       std::size_t bound) {
+std::uint32_t TStateGraph<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
+                                       std::uint16_t depth, std::size_t bound) {
     if ((States.size() + 1) * 2 > Slots_.size())
         Grow();
     const std::size_t mask = Slots_.size() - 1;
-    for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t held = Slots_[slot];
-        if (held == 0) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        TSlot& held = Slots_[slot];
+        if (held.Index == None) {
             if (States.size() >= bound)
                 return None;
+            held = {key, static_cast<std::uint32_t>(States.size())};
             States.push_back(key);
             Depth.push_back(depth);
-            Slots_[slot] = static_cast<std::uint32_t>(States.size());
-            return static_cast<std::uint32_t>(States.size() - 1);
+            return held.Index;
         }
-        if (States[held - 1] == key)
-            return held - 1;
+        if (held.Key == key)
+            return held.Index;
     }
 }
 
 template <int Words> void TStateGraph<Words>::Grow() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, Slots_.size() * 2), 0);
+    std::vector<TSlot> slots(std::max<std::size_t>(1024, Slots_.size() * 2), TSlot{{}, None});
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = 0; i < States.size(); ++i) {
-        std::size_t slot = Hash(States[i]) & mask;
-        while (slots[slot] != 0)
+    for (const TSlot& held : Slots_) {
+        if (held.Index == None)
+            continue;
+        std::size_t slot = Hash(held.Key) & mask;
+        while (slots[slot].Index != None)
             slot = (slot + 1) & mask;
-        slots[slot] = static_cast<std::uint32_t>(i + 1);
+        slots[slot] = held;
     }
     Slots_.swap(slots);
 }
@@ -74,7 +82,13 @@ bool TStateGraph<Words>::Explore(const TBoard& board, const TBalls& balls, std::
     std::vector<TCell> next(count);
     for (int i = 0; i < count; ++i)
         current[i] = balls.Start[i].second;
-    Find(Pack<Words>(current.data(), count), 0, bound);
+    const TKey<Words> start = Pack<Words>(current.data(), count);
+    Find(start, Hash(start), 0, bound);
+    struct TSuccessor {
+        TKey<Words> Key;
+        std::uint64_t Hash;
+    };
+    std::vector<TSuccessor> successors;
     for (std::size_t head = 0; head < States.size(); ++head) {
         EdgeBegin.push_back(static_cast<std::uint32_t>(Edges.size()));
         Unpack(States[head], current.data(), count);
@@ -83,6 +97,7 @@ bool TStateGraph<Words>::Explore(const TBoard& board, const TBalls& balls, std::
             Won = static_cast<std::uint32_t>(head);
             continue;
         }
+        successors.clear();
         for (int slot = 0; slot < count; ++slot) {
             const TCell from = current[slot];
             if (from == Absorbed)
@@ -95,13 +110,18 @@ bool TStateGraph<Words>::Explore(const TBoard& board, const TBalls& balls, std::
                 next = current;
                 next[slot] = to;
                 balls.Resort(next.data(), slot);
-                const std::uint32_t index =
-                    Find(Pack<Words>(next.data(), count),
-                         static_cast<std::uint16_t>(Depth[head] + 1), bound);
-                if (index == None)
-                    return false;
-                Edges.push_back(index);
+                const TKey<Words> key = Pack<Words>(next.data(), count);
+                successors.push_back({key, Hash(key)});
+                __builtin_prefetch(&Slots_[successors.back().Hash & (Slots_.size() - 1)]);
             }
+        }
+        // Looked up once all are prefetched, so that their cache misses overlap.
+        for (const TSuccessor& successor : successors) {
+            const std::uint32_t index = Find(successor.Key, successor.Hash,
+                                             static_cast<std::uint16_t>(Depth[head] + 1), bound);
+            if (index == None)
+                return false;
+            Edges.push_back(index);
         }
     }
     EdgeBegin.push_back(static_cast<std::uint32_t>(Edges.size()));
