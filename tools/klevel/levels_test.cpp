@@ -169,10 +169,6 @@ class LevelFiguresTest : public testing::TestWithParam<TFigureRow> {};
 
 TEST_P(LevelFiguresTest, MatchTheTable) {
     const TFigureRow& row = GetParam();
-#ifdef KLEVEL_FIGURES_MAX_POSITIONS
-    if (row.Positions > KLEVEL_FIGURES_MAX_POSITIONS)
-        GTEST_SKIP() << row.Positions << " positions: recomputed in the normal build only";
-#endif
     const TLevelFigures figures = Measure(ReadLevel(LevelPath(row.FileName)));
     ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
     EXPECT_EQ(figures.MinMoves, row.MinMoves);
