@@ -128,7 +128,7 @@ private slots:
         std::mt19937_64 random(seed);
         TFixtureDir dir;
         TPauseCounter pauses;
-        constexpr int Boards = 60;
+        constexpr int Boards = 150;
         constexpr int PushesPerBoard = 40;
         for (int b = 0; b < Boards; ++b) {
             const TRandomBoard board = MakeBoard(random, framed);

@@ -159,9 +159,10 @@ int Stats(const std::string& fileName) {
     }
     std::cout << fileName << ": " << Moves(figures.MinMoves) << ", " << figures.Positions
               << " positions, dead ends " << Percent(figures.DeadEndShare()) << ", "
-              << figures.ShortestSolutions << " shortest solutions, random pusher wins "
-              << Percent(figures.RandomWinShare()) << " (" << figures.RandomWins << " of "
-              << figures.RandomWalks << ")\n";
+              << figures.ShortestSolutions
+              << (figures.ShortestSolutions == 1 ? " shortest solution" : " shortest solutions")
+              << ", random pusher wins " << Percent(figures.RandomWinShare()) << " ("
+              << figures.RandomWins << " of " << figures.RandomWalks << ")\n";
     return ExitOk;
 }
 

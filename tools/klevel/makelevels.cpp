@@ -82,8 +82,9 @@ TRecipe RecipeFor(int level, TRandom& random) {
     recipe.ExtraDoors = level > 20 ? random.Below(2) : 0;
     recipe.WallDensity = 0.14 + 0.10 * random.Unit();
     if (level <= 10) {
+        // Bands that overlap by at most a move, so the first levels never get shorter.
         recipe.MinMoves = 2 + (level - 2) / 2;
-        recipe.MaxMoves = recipe.MinMoves + 1;
+        recipe.MaxMoves = 2 + (level - 1) / 2;
     } else {
         // From 6 moves at level 11 to 30 at level 90 and beyond.
         recipe.MinMoves = 6 + static_cast<int>((level - 11) * 24 / 79.0 + 0.5);
