@@ -1,14 +1,19 @@
-// Every shipped level must be winnable, in exactly the number of moves minmoves.txt records,
-// reading the files the way the checker does.
+// Every shipped level must be winnable in exactly the number of moves minmoves.txt records, its
+// figures must be those figures.txt records and lie in its band, and its walls must keep the
+// wall rule, reading the files the way the checker does. LEVELS.md explains the targets.
+#include "figures.h"
 #include "levelsource.h"
 #include "solver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,14 @@ void PrintTo(const TEntry& entry, std::ostream* out) {
     *out << entry.FileName;
 }
 
+std::string LevelPath(const std::string& fileName) {
+    return std::string(KLEVEL_DATA_DIR) + "/" + fileName;
+}
+
+int NumberOf(const std::string& fileName) {
+    return std::stoi(fileName.substr(4));
+}
+
 std::vector<TEntry> ReadTable() {
     std::vector<TEntry> table;
     std::ifstream file(KLEVEL_MINMOVES);
@@ -34,14 +47,117 @@ std::vector<TEntry> ReadTable() {
     return table;
 }
 
+struct TFigureRow {
+    std::string FileName;
+    int MinMoves = 0;
+    std::size_t Positions = 0;
+    std::size_t DeadEnds = 0;
+    std::uint64_t ShortestSolutions = 0;
+    int RandomWins = 0;
+};
+
+void PrintTo(const TFigureRow& row, std::ostream* out) {
+    *out << row.FileName;
+}
+
+std::vector<TFigureRow> ReadFigures() {
+    std::vector<TFigureRow> rows;
+    std::ifstream file(KLEVEL_FIGURES);
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        TFigureRow row;
+        fields >> row.FileName >> row.MinMoves >> row.Positions >> row.DeadEnds >>
+            row.ShortestSolutions >> row.RandomWins;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::set<std::string> LevelFiles() {
+    std::set<std::string> present;
+    for (const auto& file : std::filesystem::directory_iterator(KLEVEL_DATA_DIR)) {
+        const std::string name = file.path().filename().string();
+        if (name.starts_with("Fase") && name.ends_with(".gme"))
+            present.insert(name);
+    }
+    return present;
+}
+
+// The random pusher's cap, out of 1000 walks, and the least minimum moves, by level.
+struct TBand {
+    int FirstLevel, LastLevel;
+    int RandomWinCap;
+    int LeastMoves;
+};
+constexpr TBand Bands[] = {
+    {1, 10, 1000, 1}, {11, 30, 400, 1}, {31, 60, 100, 1}, {61, 89, 30, 1}, {90, 99, 10, 30},
+};
+
+const TBand& BandOf(int level) {
+    for (const TBand& band : Bands)
+        if (level >= band.FirstLevel && level <= band.LastLevel)
+            return band;
+    return Bands[0];
+}
+
+// Replays a solution by the solver's rules: does some ball end a push against another ball?
+bool StopsABallAgainstAnother(const TLevelDescription& level, const std::vector<TMove>& moves) {
+    const TPushRules rules(level);
+    std::vector<TBallAt> balls;
+    for (const TLevelPiece& piece : level.Pieces)
+        if (piece.Kind == 'B')
+            balls.push_back({piece.X, piece.Y, piece.ColorIndex});
+    static constexpr int StepX[] = {-1, 1, 0, 0};
+    static constexpr int StepY[] = {0, 0, -1, 1};
+    for (const TMove& move : moves) {
+        const auto ball = std::find_if(balls.begin(), balls.end(), [&](const TBallAt& at) {
+            return at.X == move.FromX && at.Y == move.FromY;
+        });
+        if (ball == balls.end())
+            return false;
+        const std::size_t index = static_cast<std::size_t>(ball - balls.begin());
+        const std::size_t before = balls.size();
+        if (!rules.Push(balls, index, move.Direction) || balls.size() < before)
+            continue;
+        const int d = static_cast<int>(move.Direction);
+        const TBallAt end = balls[index];
+        if (std::any_of(balls.begin(), balls.end(), [&](const TBallAt& at) {
+                return at.X == end.X + StepX[d] && at.Y == end.Y + StepY[d];
+            }))
+            return true;
+    }
+    return false;
+}
+
 class LevelTest : public testing::TestWithParam<TEntry> {};
 
+// From level 12 on, the shortest solution also stops a ball against another.
 TEST_P(LevelTest, IsWonInTheRecordedMinimum) {
-    const TLevelDescription level =
-        ReadLevel(std::string(KLEVEL_DATA_DIR) + "/" + GetParam().FileName);
+    const TLevelDescription level = ReadLevel(LevelPath(GetParam().FileName));
     const TSolveResult result = Solve(level);
     ASSERT_EQ(result.Status, TSolveStatus::Solved) << result.Message;
     EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().MinMoves);
+    if (NumberOf(GetParam().FileName) >= 12) {
+        EXPECT_TRUE(StopsABallAgainstAnother(level, result.Moves)) << "no ball stops another";
+    }
+}
+
+// The wall rule of LEVELS.md: no wall inside the board stands alone.
+TEST_P(LevelTest, EveryInnerWallTouchesAnother) {
+    const TLevelDescription level = ReadLevel(LevelPath(GetParam().FileName));
+    std::set<std::pair<int, int>> walls;
+    for (const TLevelPiece& piece : level.Pieces)
+        if (piece.Kind == 'W')
+            walls.insert({piece.X, piece.Y});
+    for (const auto& [x, y] : walls) {
+        if (x == 0 || y == 0 || x == level.MaxX || y == level.MaxY)
+            continue;
+        EXPECT_TRUE(walls.contains({x - 1, y}) || walls.contains({x + 1, y}) ||
+                    walls.contains({x, y - 1}) || walls.contains({x, y + 1}))
+            << "a lone wall at (" << x << ',' << y << ')';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fase, LevelTest, testing::ValuesIn(ReadTable()),
@@ -49,18 +165,65 @@ INSTANTIATE_TEST_SUITE_P(Fase, LevelTest, testing::ValuesIn(ReadTable()),
                              return info.param.FileName.substr(0, info.param.FileName.find('.'));
                          });
 
+class LevelFiguresTest : public testing::TestWithParam<TFigureRow> {};
+
+TEST_P(LevelFiguresTest, MatchTheTable) {
+    const TFigureRow& row = GetParam();
+    const TLevelFigures figures = Measure(ReadLevel(LevelPath(row.FileName)));
+    ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
+    EXPECT_EQ(figures.MinMoves, row.MinMoves);
+    EXPECT_EQ(figures.Positions, row.Positions);
+    EXPECT_EQ(figures.DeadEnds, row.DeadEnds);
+    EXPECT_EQ(figures.ShortestSolutions, row.ShortestSolutions);
+    EXPECT_EQ(figures.RandomWins, row.RandomWins);
+    EXPECT_EQ(figures.RandomWalks, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fase, LevelFiguresTest, testing::ValuesIn(ReadFigures()),
+                         [](const testing::TestParamInfo<TFigureRow>& info) {
+                             return info.param.FileName.substr(0, info.param.FileName.find('.'));
+                         });
+
 TEST(LevelTable, ListsEveryLevelFile) {
     std::set<std::string> listed;
     for (const TEntry& entry : ReadTable())
         listed.insert(entry.FileName);
-    std::set<std::string> present;
-    for (const auto& file : std::filesystem::directory_iterator(KLEVEL_DATA_DIR)) {
-        const std::string name = file.path().filename().string();
-        if (name.starts_with("Fase") && name.ends_with(".gme"))
-            present.insert(name);
-    }
+    std::set<std::string> figures;
+    for (const TFigureRow& row : ReadFigures())
+        figures.insert(row.FileName);
+    const std::set<std::string> present = LevelFiles();
     EXPECT_EQ(listed, present);
+    EXPECT_EQ(figures, present);
     EXPECT_EQ(present.size(), 99u);
+}
+
+TEST(LevelTable, EveryLevelMeetsItsBand) {
+    std::map<std::string, int> minMoves;
+    for (const TEntry& entry : ReadTable())
+        minMoves[entry.FileName] = entry.MinMoves;
+    for (const TFigureRow& row : ReadFigures()) {
+        EXPECT_EQ(row.MinMoves, minMoves[row.FileName]) << row.FileName << ": the tables differ";
+        const TBand& band = BandOf(NumberOf(row.FileName));
+        EXPECT_LE(row.RandomWins, band.RandomWinCap) << row.FileName;
+        EXPECT_GE(row.MinMoves, band.LeastMoves) << row.FileName;
+    }
+}
+
+// The difficulty a player feels rises: each ten levels' median of minimum moves is above the
+// ten before (1-10, 11-20, ..., 91-99), and level 1 is the one-push introduction.
+TEST(LevelTable, MedianMovesRiseBandByBand) {
+    std::map<int, std::vector<int>> bands;
+    for (const TEntry& entry : ReadTable())
+        bands[(NumberOf(entry.FileName) - 1) / 10].push_back(entry.MinMoves);
+    ASSERT_EQ(bands.size(), 10u);
+    double previous = 0;
+    for (auto& [band, moves] : bands) {
+        std::sort(moves.begin(), moves.end());
+        const std::size_t n = moves.size();
+        const double median = n % 2 ? moves[n / 2] : (moves[n / 2 - 1] + moves[n / 2]) / 2.0;
+        EXPECT_GT(median, previous) << "levels " << band * 10 + 1 << '-' << band * 10 + n;
+        previous = median;
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // klevel: checks and solves K level files for level authors.
+#include "figures.h"
 #include "levelsource.h"
 #include "solver.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -38,7 +40,8 @@ bool TrySolve(const std::string& fileName, const TLevelDescription& level,
 
 int Usage() {
     std::cerr << "usage: klevel [--memory-bound=BYTES] check FILE...\n"
-                 "       klevel [--memory-bound=BYTES] solve FILE\n";
+                 "       klevel [--memory-bound=BYTES] solve FILE\n"
+                 "       klevel stats FILE...\n";
     return ExitUsage;
 }
 
@@ -124,6 +127,45 @@ int SolveFile(const std::string& fileName, const TSolveOptions& options) {
     return ExitOk;
 }
 
+std::string Percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", 100 * share);
+    return text;
+}
+
+// One line per level: the figures LEVELS.md explains.
+int Stats(const std::string& fileName) {
+    TLevelDescription level;
+    try {
+        level = ReadLevel(fileName);
+    } catch (const TLevelError& error) {
+        PrintError(fileName, error);
+        return ExitFailed;
+    }
+    if (level.MaxX < 0) {
+        std::cout << fileName << ": no solution: the level has no cells\n";
+        return ExitFailed;
+    }
+    TLevelFigures figures;
+    try {
+        figures = Measure(level);
+    } catch (const std::invalid_argument& error) {
+        std::cout << fileName << ": error: " << error.what() << '\n';
+        return ExitFailed;
+    }
+    if (figures.Status != TSolveStatus::Solved) {
+        std::cout << fileName << ": " << figures.Message << '\n';
+        return ExitFailed;
+    }
+    std::cout << fileName << ": " << Moves(figures.MinMoves) << ", " << figures.Positions
+              << " positions, dead ends " << Percent(figures.DeadEndShare()) << ", "
+              << figures.ShortestSolutions
+              << (figures.ShortestSolutions == 1 ? " shortest solution" : " shortest solutions")
+              << ", random pusher wins " << Percent(figures.RandomWinShare()) << " ("
+              << figures.RandomWins << " of " << figures.RandomWalks << ")\n";
+    return ExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +187,13 @@ int main(int argc, char** argv) {
         int status = ExitOk;
         for (; arg < argc; ++arg)
             if (Check(argv[arg], options) != ExitOk)
+                status = ExitFailed;
+        return status;
+    }
+    if (command == "stats" && arg < argc) {
+        int status = ExitOk;
+        for (; arg < argc; ++arg)
+            if (Stats(argv[arg]) != ExitOk)
                 status = ExitFailed;
         return status;
     }

@@ -1,10 +1,14 @@
-// makelevels: designs K's levels by hill climbing on random walled boards, using the solver to
-// keep only levels whose shortest solution lies in each level's band. Fixed seeds make the
-// output the same on every run and with any number of threads. See LEVELS.md.
+// makelevels: designs K's levels by hill climbing on walled boards, using the solver to keep
+// only levels whose shortest solution lies in each level's band, then the level figures to
+// push the random pusher's wins under the level's cap. Fixed seeds and a work budget counted in
+// solver states, not seconds, make the output the same on every run and with any number of
+// threads. See LEVELS.md.
+#include "figures.h"
 #include "solver.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +25,7 @@ namespace {
 using namespace klevel;
 
 constexpr int LevelCount = 99;
-constexpr std::uint64_t BaseSeed = 0x4B4C4556454C5321ull;
+constexpr std::uint64_t BaseSeed = 0x4B4C4556454C5332ull;
 
 struct TCell {
     char Kind = ' '; // ' ', 'B', 'D', 'W'
@@ -44,8 +48,9 @@ struct TRecipe {
     int Colors, Balls, ExtraDoors;
     double WallDensity;
     int MinMoves, MaxMoves;
+    int RandomWinCap; // walks of the random pusher, out of 1000, that may win
     bool NeedsStopper;
-    std::size_t MaxStates; // keeps every level quick to prove
+    std::size_t MaxStates; // keeps every level quick to prove and to measure
     int Iterations;
 };
 
@@ -60,6 +65,11 @@ private:
     std::mt19937_64 Engine_;
 };
 
+// The random pusher's caps from level 11 on; the first ten levels teach and may be easy.
+int RandomWinCapFor(int level) {
+    return level <= 10 ? 1000 : level <= 30 ? 400 : level <= 60 ? 100 : level <= 89 ? 30 : 10;
+}
+
 TRecipe RecipeFor(int level, TRandom& random) {
     const double progress = (level - 2) / 97.0;
     TRecipe recipe{};
@@ -70,16 +80,19 @@ TRecipe RecipeFor(int level, TRandom& random) {
     // walls, while every extra ball multiplies the states to prove.
     recipe.Balls = std::min(4, recipe.Colors + (level < 10 ? 0 : random.Below(2)));
     recipe.ExtraDoors = level > 20 ? random.Below(2) : 0;
-    recipe.WallDensity = 0.10 + 0.12 * random.Unit();
+    recipe.WallDensity = 0.14 + 0.10 * random.Unit();
     if (level <= 10) {
-        recipe.MinMoves = 2 + (level - 2) / 4;
-        recipe.MaxMoves = recipe.MinMoves + 1;
+        // Bands that overlap by at most a move, so the first levels never get shorter.
+        recipe.MinMoves = 2 + (level - 2) / 2;
+        recipe.MaxMoves = 2 + (level - 1) / 2;
     } else {
-        recipe.MinMoves = 4 + static_cast<int>((level - 10) * 16 / 89.0 + 0.5);
+        // From 6 moves at level 11 to 30 at level 90 and beyond.
+        recipe.MinMoves = 6 + static_cast<int>((level - 11) * 24 / 79.0 + 0.5);
         recipe.MaxMoves = recipe.MinMoves + 2 + (level - 10) / 30;
     }
+    recipe.RandomWinCap = RandomWinCapFor(level);
     recipe.NeedsStopper = level >= 12;
-    recipe.MaxStates = 100000;
+    recipe.MaxStates = level <= 30 ? 200'000 : level <= 60 ? 400'000 : 1'000'000;
     recipe.Iterations = 2000;
     return recipe;
 }
@@ -105,6 +118,30 @@ bool RandomEmptyCell(const TGrid& grid, TRandom& random, int& x, int& y) {
     return false;
 }
 
+bool TouchesWall(const TGrid& grid, int x, int y) {
+    static constexpr int StepX[] = {-1, 1, 0, 0};
+    static constexpr int StepY[] = {0, 0, -1, 1};
+    for (int d = 0; d < 4; ++d) {
+        const int nx = x + StepX[d];
+        const int ny = y + StepY[d];
+        if (nx >= 0 && ny >= 0 && nx < grid.Width && ny < grid.Height &&
+            grid.At(nx, ny).Kind == 'W')
+            return true;
+    }
+    return false;
+}
+
+// The wall rule of LEVELS.md: every inner wall touches another wall (the frame counts), so
+// walls read as bars, corners and rooms rather than as scattered noise.
+bool WallsFormShapes(const TGrid& grid) {
+    for (int y = 1; y < grid.Height - 1; ++y)
+        for (int x = 1; x < grid.Width - 1; ++x)
+            if (grid.At(x, y).Kind == 'W' && !TouchesWall(grid, x, y))
+                return false;
+    return true;
+}
+
+// A frame, then bars of two to four cells and corners until the density is reached.
 TGrid WallGrid(const TRecipe& recipe, TRandom& random) {
     TGrid grid;
     grid.Width = recipe.Width;
@@ -112,8 +149,34 @@ TGrid WallGrid(const TRecipe& recipe, TRandom& random) {
     grid.Cells.resize(grid.Width * grid.Height);
     for (int y = 0; y < grid.Height; ++y)
         for (int x = 0; x < grid.Width; ++x)
-            if (!grid.Interior(x, y) || random.Unit() < recipe.WallDensity)
+            if (!grid.Interior(x, y))
                 grid.At(x, y).Kind = 'W';
+    const int inner = (grid.Width - 2) * (grid.Height - 2);
+    int walls = 0;
+    for (int shape = 0; walls < recipe.WallDensity * inner && shape < 10 * inner; ++shape) {
+        int x = 1 + random.Below(grid.Width - 2);
+        int y = 1 + random.Below(grid.Height - 2);
+        const bool across = random.Below(2) == 0;
+        const int length = 2 + random.Below(3);
+        const bool corner = random.Below(4) == 0;
+        for (int i = 0; i < length && grid.Interior(x, y); ++i) {
+            walls += grid.At(x, y).Kind != 'W';
+            grid.At(x, y).Kind = 'W';
+            (across ? x : y) += 1;
+        }
+        if (corner) {
+            (across ? x : y) -= 1;
+            (across ? y : x) += 1;
+            if (grid.Interior(x, y)) {
+                walls += grid.At(x, y).Kind != 'W';
+                grid.At(x, y).Kind = 'W';
+            }
+        }
+    }
+    for (int y = 1; y < grid.Height - 1; ++y)
+        for (int x = 1; x < grid.Width - 1; ++x)
+            if (grid.At(x, y).Kind == 'W' && !TouchesWall(grid, x, y))
+                grid.At(x, y).Kind = ' ';
     return grid;
 }
 
@@ -134,7 +197,7 @@ std::vector<std::vector<TCell>> Stages(const TRecipe& recipe, TRandom& random) {
     return stages;
 }
 
-void Mutate(TGrid& grid, TRandom& random) {
+void MutateOnce(TGrid& grid, TRandom& random) {
     int x = 0, y = 0;
     if (!RandomEmptyCell(grid, random, x, y))
         return;
@@ -161,6 +224,18 @@ void Mutate(TGrid& grid, TRandom& random) {
     TCell& from = grid.Cells[cells[random.Below(static_cast<int>(cells.size()))]];
     grid.At(x, y) = from;
     from = {};
+}
+
+// One or two changes that keep the wall rule.
+TGrid Mutated(const TGrid& grid, TRandom& random) {
+    for (;;) {
+        TGrid candidate = grid;
+        MutateOnce(candidate, random);
+        if (random.Below(3) == 0)
+            MutateOnce(candidate, random);
+        if (WallsFormShapes(candidate))
+            return candidate;
+    }
 }
 
 // Replays a solution cell by cell, independently of the solver's precomputed rays, and
@@ -200,20 +275,31 @@ bool Replay(TGrid grid, const std::vector<TMove>& moves, bool& usedStopper) {
                         [](const TCell& cell) { return cell.Kind == 'B'; });
 }
 
-struct TScore {
-    int Moves = -1; // -1: unsolvable or beyond the state budget
-    bool Interesting = false;
-    std::size_t States = 0;
+// Work done, counted in solver states so that the budget is the same on every machine.
+struct TBudget {
+    std::size_t Limit;
+    std::size_t Spent = 0;
+    bool Left() const { return Spent < Limit; }
 };
 
-TScore Evaluate(const TGrid& grid, const TRecipe& recipe) {
+struct TScore {
+    int Moves = -1; // -1: unsolvable, outside the band or beyond the state budget
+    bool Interesting = false;
+    std::size_t States = 0;
+    int RandomWins = -1; // -1: not measured
+    TLevelFigures Figures;
+};
+
+// `measure` asks for the figures too, for a level that is interesting and in its band.
+TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget& budget) {
     TSolveOptions options;
     options.MemoryBoundBytes = recipe.MaxStates * 64;
-    const TSolveResult result = Solve(Describe(grid), options);
+    const TLevelDescription level = Describe(grid);
+    const TSolveResult result = Solve(level, options);
+    budget.Spent += result.StatesVisited;
     TScore score;
-    if (result.Status != TSolveStatus::Solved)
-        return score;
-    if (result.StatesVisited > recipe.MaxStates)
+    if (result.Status != TSolveStatus::Solved || result.StatesVisited > recipe.MaxStates ||
+        static_cast<int>(result.Moves.size()) > recipe.MaxMoves)
         return score;
     score.Moves = static_cast<int>(result.Moves.size());
     score.States = result.StatesVisited;
@@ -227,6 +313,17 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe) {
         balls += cell.Kind == 'B';
     // A level where every ball goes straight in teaches nothing.
     score.Interesting = score.Moves > balls && (!recipe.NeedsStopper || usedStopper);
+    if (!measure || !score.Interesting || score.Moves < recipe.MinMoves)
+        return score;
+    TFigureOptions figureOptions;
+    figureOptions.MaxPositions = recipe.MaxStates;
+    score.Figures = Measure(level, figureOptions);
+    // Exploring everything and keeping the edges costs about three searches' worth.
+    budget.Spent += 3 * score.Figures.Positions;
+    if (score.Figures.Status != TSolveStatus::Solved)
+        score.Moves = -1;
+    else
+        score.RandomWins = score.Figures.RandomWins;
     return score;
 }
 
@@ -245,27 +342,48 @@ TLevel FirstLevel() {
         level.Grid.At(x, 1) = {};
     level.Grid.At(1, 1) = {'B', 1};
     level.Grid.At(5, 1) = {'D', 1};
-    level.Score = {1, true, 1};
+    level.Score.Moves = 1;
+    level.Score.Interesting = true;
+    level.Score.Figures = Measure(Describe(level.Grid));
+    level.Score.RandomWins = level.Score.Figures.RandomWins;
     return level;
+}
+
+std::size_t BudgetFor(int level) {
+    return level <= 10   ? 5'000'000
+           : level <= 30 ? 40'000'000
+           : level <= 60 ? 100'000'000
+                         : 250'000'000;
+}
+
+bool Better(const TScore& a, const TScore& b) {
+    return b.RandomWins < 0 || a.RandomWins < b.RandomWins ||
+           (a.RandomWins == b.RandomWins && a.Moves > b.Moves);
 }
 
 TLevel Design(int number) {
     if (number == 1)
         return FirstLevel();
     TLevel best;
+    TBudget budget{BudgetFor(number)};
     for (int attempt = 0;; ++attempt) {
         TRandom random(BaseSeed + number * 1000 + attempt);
-        const TRecipe recipe = RecipeFor(number, random);
+        TRecipe recipe = RecipeFor(number, random);
+        // Past the budget the band gives way, an eighth of the budget per move, down to 30
+        // moves from level 90 on and four below the band elsewhere, so every level ends.
+        if (!budget.Left()) {
+            const int floor = number >= 90 ? 30 : std::max(2, recipe.MinMoves - 4);
+            const int give = static_cast<int>((budget.Spent - budget.Limit) / (budget.Limit / 8));
+            recipe.MinMoves = std::max(floor, recipe.MinMoves - give);
+        }
         const int target = recipe.MinMoves + random.Below(recipe.MaxMoves - recipe.MinMoves + 1);
-        auto evaluate = [&](const TGrid& grid) {
-            TScore score = Evaluate(grid, recipe);
-            if (score.Moves > recipe.MaxMoves)
-                score.Moves = -1;
-            return score;
+        auto evaluate = [&](const TGrid& grid, bool measure) {
+            return Evaluate(grid, recipe, measure, budget);
         };
         const std::vector<std::vector<TCell>> stages = Stages(recipe, random);
         TGrid grid = WallGrid(recipe, random);
         TScore score;
+        bool climbed = false;
         for (std::size_t stage = 0; stage < stages.size(); ++stage) {
             const TGrid base = grid;
             score = {};
@@ -276,7 +394,7 @@ TLevel Design(int number) {
                     if (RandomEmptyCell(grid, random, x, y))
                         grid.At(x, y) = piece;
                 }
-                score = evaluate(grid);
+                score = evaluate(grid, false);
             }
             if (score.Moves < 0)
                 break;
@@ -286,18 +404,12 @@ TLevel Design(int number) {
                 target * static_cast<int>(stage + 1) / static_cast<int>(stages.size());
             const int iterations = recipe.Iterations / static_cast<int>(stages.size());
             for (int i = 0; i < iterations || (last && i < 3 * iterations); ++i) {
-                if (last && score.Interesting && score.Moves >= recipe.MinMoves &&
-                    score.Moves > best.Score.Moves)
-                    best = {grid, score};
                 if (last && score.Interesting && score.Moves >= target)
-                    return best;
+                    break;
                 if (!last && (i >= iterations || score.Moves >= stageTarget))
                     break;
-                TGrid candidate = grid;
-                Mutate(candidate, random);
-                if (random.Below(3) == 0)
-                    Mutate(candidate, random);
-                const TScore next = evaluate(candidate);
+                const TGrid candidate = Mutated(grid, random);
+                const TScore next = evaluate(candidate, false);
                 if (!last && next.Moves > stageTarget)
                     continue;
                 // Climb on the solution length, taking sideways steps so the search drifts
@@ -308,9 +420,30 @@ TLevel Design(int number) {
                     score = next;
                 }
             }
+            // Short of the target but inside the band is still a fine level.
+            climbed = last && score.Interesting && score.Moves >= recipe.MinMoves;
         }
-        // The band's lower half is still a fine level once a few climbs fall short of target.
-        if (attempt >= 4 && best.Score.Moves >= recipe.MinMoves)
+        if (climbed) {
+            // Then keep the length in the band and climb down on the random pusher's wins:
+            // balls that must wait their turn, stoppers that can be lost, dead ends.
+            score = evaluate(grid, true);
+            for (int i = 0; score.RandomWins >= 0; ++i) {
+                if (best.Score.Moves < 0 || Better(score, best.Score))
+                    best = {grid, score};
+                if (score.RandomWins <= recipe.RandomWinCap)
+                    return best;
+                if (i >= recipe.Iterations || !budget.Left())
+                    break;
+                const TGrid candidate = Mutated(grid, random);
+                const TScore next = evaluate(candidate, true);
+                if (next.RandomWins >= 0 && next.RandomWins <= score.RandomWins) {
+                    grid = candidate;
+                    score = next;
+                }
+            }
+        }
+        // Three budgets spent: the best level found so far, even over its cap.
+        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0)
             return best;
     }
 }
@@ -332,24 +465,33 @@ std::string Layout(const TGrid& grid) {
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {
-        std::cerr << "usage: makelevels DATA_DIR MINMOVES_FILE [FIRST LAST]\n";
+        std::cerr << "usage: makelevels DATA_DIR TABLE_DIR [FIRST LAST]\n";
         return 2;
     }
-    // A range designs only those levels, for trying out recipes; the table then lists just them.
+    // A range designs only those levels, for trying out recipes; the tables then list just them.
     const int first = argc == 5 ? std::atoi(argv[3]) : 1;
     const int last = argc == 5 ? std::atoi(argv[4]) : LevelCount;
     const std::string dataDir = argv[1];
+    const std::string tableDir = argv[2];
     std::vector<TLevel> levels(LevelCount);
-    std::atomic<int> nextLevel{first - 1};
+    // The hardest levels first, so that they do not start last and leave the other cores idle.
+    std::atomic<int> nextLevel{last};
     // Each level depends only on its own seed, so the thread count does not change the output.
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const char* threadVariable = std::getenv("MAKELEVELS_THREADS");
+    const unsigned threads = threadVariable ? std::max(1, std::atoi(threadVariable))
+                                            : std::max(1u, std::thread::hardware_concurrency());
+    const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
-            for (int i; (i = nextLevel++) < last;) {
-                levels[i] = Design(i + 1);
-                std::fprintf(stderr, "Fase%d: %d moves, %zu states\n", i + 1, levels[i].Score.Moves,
-                             levels[i].Score.States);
+            for (int n; (n = nextLevel--) >= first;) {
+                levels[n - 1] = Design(n);
+                const TScore& score = levels[n - 1].Score;
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                std::fprintf(stderr,
+                             "Fase%d: %d moves, %d of 1000 random wins, %zu positions (%.0f s)\n",
+                             n, score.Moves, score.RandomWins, score.Figures.Positions, seconds);
             }
         });
     }
@@ -357,7 +499,10 @@ int main(int argc, char** argv) {
         worker.join();
 
     std::set<std::string> layouts;
-    std::ofstream table(argv[2], std::ios::binary);
+    std::ofstream minMoves(tableDir + "/minmoves.txt", std::ios::binary);
+    std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
+    figures << "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's"
+               " wins of 1000 walks\n";
     for (int i = first - 1; i < last; ++i) {
         const std::string layout = Layout(levels[i].Grid);
         if (!layouts.insert(layout).second) {
@@ -366,7 +511,10 @@ int main(int argc, char** argv) {
         }
         const std::string name = "Fase" + std::to_string(i + 1) + ".gme";
         std::ofstream(dataDir + "/" + name, std::ios::binary) << layout;
-        table << name << ' ' << levels[i].Score.Moves << '\n';
+        const TLevelFigures& f = levels[i].Score.Figures;
+        minMoves << name << ' ' << f.MinMoves << '\n';
+        figures << name << ' ' << f.MinMoves << ' ' << f.Positions << ' ' << f.DeadEnds << ' '
+                << f.ShortestSolutions << ' ' << f.RandomWins << '\n';
     }
     return 0;
 }

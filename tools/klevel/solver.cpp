@@ -1,4 +1,5 @@
 #include "solver.h"
+#include "solverboard.h"
 
 #include <algorithm>
 #include <array>
@@ -23,178 +24,7 @@ const char* DirectionName(TDirection direction) {
 
 namespace {
 
-using TCell = std::uint16_t;
-// A ball that went into its door; the largest value so it sorts after every live ball.
-constexpr TCell Absorbed = 0xFFF;
-constexpr int DirectionCount = 4;
-constexpr int NoDoor = -1;
-
-// What a ball meets when it slides from a cell over an empty board: how many cells it can
-// pass, and the colour of the door that stops it (NoDoor for a wall or the board edge).
-struct TRay {
-    int FreeCells;
-    int DoorColor;
-};
-
-class TBoard {
-public:
-    explicit TBoard(const TLevelDescription& level);
-
-    int Width() const { return Width_; }
-    TCell CellAt(int x, int y) const { return static_cast<TCell>(y * Width_ + x); }
-    int XOf(TCell cell) const { return Column_[cell]; }
-    int YOf(TCell cell) const { return Row_[cell]; }
-
-    // Where the ball at `from` ends when pushed: a cell, Absorbed, or `from` itself when the
-    // push does not move it. `balls` holds every ball's cell, this one included.
-    TCell Slide(const TCell* balls, int ballCount, TCell from, int color,
-                TDirection direction) const;
-
-private:
-    int Width_;
-    int Height_;
-    std::vector<TRay> Rays_; // DirectionCount per cell
-    // Tables rather than division: Slide asks for every other ball's column and row.
-    std::vector<std::uint8_t> Column_;
-    std::vector<std::uint8_t> Row_;
-};
-
-TBoard::TBoard(const TLevelDescription& level) : Width_(level.MaxX + 1), Height_(level.MaxY + 1) {
-    if (level.MaxX < 0 || level.MaxY < 0)
-        throw std::invalid_argument("the board has no cells");
-    if (static_cast<long>(Width_) * Height_ >= Absorbed || Width_ > 256 || Height_ > 256)
-        throw std::invalid_argument("the board is too large for the solver (at most " +
-                                    std::to_string(Absorbed - 1) + " cells, 256 columns or rows)");
-    constexpr int Empty = -2;
-    constexpr int Wall = -3;
-    std::vector<int> content(static_cast<std::size_t>(Width_) * Height_, Empty);
-    for (const TLevelPiece& piece : level.Pieces) {
-        if (piece.X < 0 || piece.X >= Width_ || piece.Y < 0 || piece.Y >= Height_)
-            throw std::invalid_argument("a piece lies outside the board");
-        if (piece.Kind == 'W')
-            content[CellAt(piece.X, piece.Y)] = Wall;
-        else if (piece.Kind == 'D')
-            content[CellAt(piece.X, piece.Y)] = piece.ColorIndex;
-    }
-    static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
-    static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
-    Rays_.resize(content.size() * DirectionCount);
-    for (int cell = 0; cell < Width_ * Height_; ++cell) {
-        Column_.push_back(static_cast<std::uint8_t>(cell % Width_));
-        Row_.push_back(static_cast<std::uint8_t>(cell / Width_));
-    }
-    for (int y = 0; y < Height_; ++y) {
-        for (int x = 0; x < Width_; ++x) {
-            for (int d = 0; d < DirectionCount; ++d) {
-                TRay ray{0, NoDoor};
-                int cx = x + StepX[d];
-                int cy = y + StepY[d];
-                while (cx >= 0 && cx < Width_ && cy >= 0 && cy < Height_) {
-                    const int here = content[CellAt(cx, cy)];
-                    if (here != Empty) {
-                        ray.DoorColor = here == Wall ? NoDoor : here;
-                        break;
-                    }
-                    ++ray.FreeCells;
-                    cx += StepX[d];
-                    cy += StepY[d];
-                }
-                Rays_[CellAt(x, y) * DirectionCount + d] = ray;
-            }
-        }
-    }
-}
-
-TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color,
-                    TDirection direction) const {
-    const TRay& ray = Rays_[from * DirectionCount + static_cast<int>(direction)];
-    const int fromX = XOf(from);
-    const int fromY = YOf(from);
-    // Only a ball nearer than the static obstacle matters; it stops the slide just before it.
-    int nearestBall = ray.FreeCells + 1;
-    for (int i = 0; i < ballCount; ++i) {
-        const TCell other = balls[i];
-        if (other == Absorbed || other == from)
-            continue;
-        const int dx = XOf(other) - fromX;
-        const int dy = YOf(other) - fromY;
-        int distance = 0;
-        switch (direction) {
-        case TDirection::Left:
-            distance = dy == 0 ? -dx : 0;
-            break;
-        case TDirection::Right:
-            distance = dy == 0 ? dx : 0;
-            break;
-        case TDirection::Up:
-            distance = dx == 0 ? -dy : 0;
-            break;
-        case TDirection::Down:
-            distance = dx == 0 ? dy : 0;
-            break;
-        }
-        if (distance > 0 && distance < nearestBall)
-            nearestBall = distance;
-    }
-    int cells = ray.FreeCells;
-    if (nearestBall <= ray.FreeCells)
-        cells = nearestBall - 1;
-    else if (ray.DoorColor == color)
-        return Absorbed;
-    switch (direction) {
-    case TDirection::Left:
-        return static_cast<TCell>(from - cells);
-    case TDirection::Right:
-        return static_cast<TCell>(from + cells);
-    case TDirection::Up:
-        return static_cast<TCell>(from - cells * Width_);
-    case TDirection::Down:
-        return static_cast<TCell>(from + cells * Width_);
-    }
-    return from;
-}
-
-// A state packs every ball's cell into 12 bits, five to a 64-bit word, so the hash set can hold
-// the states themselves and a lookup costs one cache miss.
-constexpr int CellBits = 12;
-constexpr int CellsPerWord = 5;
-constexpr std::uint64_t CellMask = (1u << CellBits) - 1;
-
-template <int Words> struct TKey {
-    std::array<std::uint64_t, Words> Word;
-
-    // The top bits of a word are never set by a state, so this can mark an empty slot.
-    static constexpr std::uint64_t EmptyMark = ~std::uint64_t{0};
-    bool Empty() const { return Word[0] == EmptyMark; }
-    bool operator==(const TKey& other) const {
-        for (int i = 0; i < Words; ++i)
-            if (Word[i] != other.Word[i])
-                return false;
-        return true;
-    }
-};
-
-template <int Words> TKey<Words> Pack(const TCell* cells, int count) {
-    TKey<Words> key{};
-    for (int i = 0; i < count; ++i)
-        key.Word[i / CellsPerWord] |= std::uint64_t{cells[i]} << (i % CellsPerWord * CellBits);
-    return key;
-}
-
-template <int Words> void Unpack(const TKey<Words>& key, TCell* cells, int count) {
-    for (int i = 0; i < count; ++i)
-        cells[i] = static_cast<TCell>(key.Word[i / CellsPerWord] >> (i % CellsPerWord * CellBits) &
-                                      CellMask);
-}
-
-template <int Words> std::uint64_t Hash(const TKey<Words>& key) {
-    std::uint64_t hash = 0x243F6A8885A308D3ull;
-    for (const std::uint64_t word : key.Word)
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-    hash ^= hash >> 31;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    return hash ^ (hash >> 29);
-}
+using namespace detail;
 
 // Everything the search holds lives in these containers; each grows only through Reserve, which
 // refuses growth beyond the memory bound.
@@ -288,22 +118,6 @@ template <int Words> bool TSearchMemory<Words>::GrowSet() {
     return true;
 }
 
-const char* const ColorNames[] = {"navy",   "red",  "green", "yellow", "fuchsia",
-                                  "maroon", "blue", "aqua",  "olive",  "teal"};
-
-std::string ColorName(int color) {
-    if (color >= 0 && color < 10)
-        return ColorNames[color];
-    return "colour " + std::to_string(color);
-}
-
-// The level's balls sorted by colour: a state lists each colour's ball cells in ascending order,
-// colour after colour, because balls of one colour are interchangeable.
-struct TBalls {
-    std::vector<std::pair<int, TCell>> Start; // colour, start cell
-    std::vector<std::pair<int, int>> GroupOf; // per slot: first and end slot of its colour
-};
-
 void DescribeSolution(const TBoard& board, const TBalls& balls,
                       const std::vector<std::pair<std::vector<TCell>, int>>& path,
                       TSolveResult& result) {
@@ -385,12 +199,7 @@ void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveR
                 }
                 next = current;
                 next[slot] = to;
-                // Keep the colour's cells sorted: only the moved one can be out of place.
-                const auto [first, end] = balls.GroupOf[slot];
-                for (int i = slot; i > first && next[i - 1] > next[i]; --i)
-                    std::swap(next[i - 1], next[i]);
-                for (int i = slot; i + 1 < end && next[i + 1] < next[i]; ++i)
-                    std::swap(next[i], next[i + 1]);
+                balls.Resort(next.data(), slot);
                 successors.push_back({Pack<Words>(next.data(), count), 0,
                                       static_cast<std::uint8_t>(slot * DirectionCount + d)});
                 successors.back().Hash = Hash(successors.back().Key);
@@ -412,57 +221,18 @@ void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveR
         "no solution (all " + std::to_string(result.StatesVisited) + " reachable states searched)";
 }
 
-template <int Words>
-void SearchWithWords(int words, const TBoard& board, const TBalls& balls, std::size_t bound,
-                     TSolveResult& result) {
-    if constexpr (Words > 1) {
-        if (words < Words)
-            return SearchWithWords<Words - 1>(words, board, balls, bound, result);
-    }
-    Search<Words>(board, balls, bound, result);
-}
-
 } // namespace
 
 TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options) {
     const TBoard board(level);
     TSolveResult result;
     TBalls balls;
-    std::vector<bool> hasDoor(10, false);
-    for (const TLevelPiece& piece : level.Pieces) {
-        if (piece.ColorIndex < 0 || piece.ColorIndex > 9)
-            throw std::invalid_argument("a piece has a colour outside 0..9");
-        if (piece.Kind == 'B')
-            balls.Start.emplace_back(piece.ColorIndex, board.CellAt(piece.X, piece.Y));
-        else if (piece.Kind == 'D')
-            hasDoor[piece.ColorIndex] = true;
-    }
-    if (balls.Start.empty()) {
-        result.Message = "no solution: the level has no balls, so it can never be won";
+    result.Message = CollectBalls(level, board, balls);
+    if (!result.Message.empty())
         return result;
-    }
-    for (const auto& [color, cell] : balls.Start) {
-        if (!hasDoor[color]) {
-            result.Message = "no solution: there is no door for the " + ColorName(color) + " balls";
-            return result;
-        }
-    }
-    constexpr int MaxWords = 13;
-    const int count = static_cast<int>(balls.Start.size());
-    if (count > MaxWords * CellsPerWord || count * DirectionCount > 256)
-        throw std::invalid_argument("the solver handles at most 64 balls");
-    std::sort(balls.Start.begin(), balls.Start.end());
-    balls.GroupOf.resize(count);
-    for (int begin = 0; begin < count;) {
-        int end = begin;
-        while (end < count && balls.Start[end].first == balls.Start[begin].first)
-            ++end;
-        for (int i = begin; i < end; ++i)
-            balls.GroupOf[i] = {begin, end};
-        begin = end;
-    }
-    const int words = (count + CellsPerWord - 1) / CellsPerWord;
-    SearchWithWords<MaxWords>(words, board, balls, options.MemoryBoundBytes, result);
+    WithKeyWords(static_cast<int>(balls.Start.size()), [&]<int Words>() {
+        Search<Words>(board, balls, options.MemoryBoundBytes, result);
+    });
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,28 @@ struct TSolveResult {
 };
 
 TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options = {});
+
+namespace detail {
+class TBoard;
+}
+
+struct TBallAt {
+    int X, Y, ColorIndex;
+    auto operator<=>(const TBallAt&) const = default;
+};
+
+// One push by the rules the solver searches with, for comparing them with the game's board.
+class TPushRules {
+public:
+    explicit TPushRules(const TLevelDescription& level);
+    ~TPushRules();
+
+    // Pushes balls[ball]: moves it, or removes it from `balls` when a door absorbs it. Returns
+    // false, leaving `balls` alone, when the push does not change the board.
+    bool Push(std::vector<TBallAt>& balls, std::size_t ball, TDirection direction) const;
+
+private:
+    std::unique_ptr<detail::TBoard> Board_;
+};
 
 } // namespace klevel

@@ -1,3 +1,4 @@
+#include "figures.h"
 #include "solver.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,44 @@ TEST(SolverMoves, ReportsTheMemoryBound) {
         Solve(Level({"W0W0W0W0W0W0", "W0B1  B1  W0", "W0      D1W0", "W0W0W0W0W0W0"}), options);
     EXPECT_EQ(result.Status, TSolveStatus::MemoryBoundExceeded);
     EXPECT_NE(result.Message.find("64 bytes"), std::string::npos) << result.Message;
+}
+
+// The ball stands over its door. Pushed aside it can never come back above the door, so two
+// of the four positions are dead ends and only walks whose first push is down ever win.
+const std::vector<std::string> LedgeRows = {"  B1  ", "W0D1W0"};
+
+TEST(LevelFigures, CountDeadEndsAndRandomWins) {
+    const TLevelFigures figures = Measure(Level(LedgeRows));
+    ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
+    EXPECT_EQ(figures.MinMoves, 1);
+    EXPECT_EQ(figures.Positions, 4u);
+    EXPECT_EQ(figures.DeadEnds, 2u);
+    EXPECT_EQ(figures.ShortestSolutions, 1u);
+    EXPECT_EQ(figures.RandomWalks, 1000);
+    // One push in three wins: 333 expected, well inside three standard deviations.
+    EXPECT_GT(figures.RandomWins, 288);
+    EXPECT_LT(figures.RandomWins, 378);
+}
+
+TEST(LevelFigures, CountEveryOrderOfTheShortestPushes) {
+    // Each red ball stands by a door; either may go first, and the one left then reaches
+    // either door: four sequences of pushes.
+    const TLevelFigures figures = Measure(Level({"D1B1B1D1"}));
+    ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
+    EXPECT_EQ(figures.MinMoves, 2);
+    EXPECT_EQ(figures.Positions, 4u);
+    EXPECT_EQ(figures.DeadEnds, 0u);
+    EXPECT_EQ(figures.ShortestSolutions, 4u);
+    EXPECT_EQ(figures.RandomWins, figures.RandomWalks);
+}
+
+TEST(LevelFigures, SayWhenTheyAreUnknownOrTheLevelCannotBeWon) {
+    TFigureOptions options;
+    options.MaxPositions = 3;
+    EXPECT_EQ(Measure(Level(LedgeRows), options).Status, TSolveStatus::MemoryBoundExceeded);
+    const TLevelFigures lost = Measure(Level({"W0W0W0W0W0W0", "W0B1D2  D1W0", "W0W0W0W0W0W0"}));
+    EXPECT_EQ(lost.Status, TSolveStatus::NoSolution);
+    EXPECT_EQ(lost.DeadEnds, lost.Positions);
 }
 
 } // namespace
