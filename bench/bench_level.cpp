@@ -7,7 +7,6 @@
 
 #include "kgame.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
