@@ -642,7 +642,7 @@ void TestMoves::slideEndedByAnErrorIsNoLongerUnderWay() {
 
 // Random sequences of keys, clicks, Clear, Restart and level loads, each also coming in the
 // pauses of the slides it starts. The seed is fixed, so that every run is the same; set
-// K_MOVES_SEED to try another or replay a reported one (`make test` runs one fresh seed).
+// K_MOVES_SEED to try another or replay a reported one (`make moves-fresh-seed` runs a new one).
 void TestMoves::randomActsDuringSlides() {
     const uint32_t seed = qEnvironmentVariableIsSet("K_MOVES_SEED")
                               ? qEnvironmentVariable("K_MOVES_SEED").toUInt()
