@@ -102,45 +102,18 @@ const TBand& BandOf(int level) {
     return Bands[0];
 }
 
-// Replays a solution by the solver's rules: does some ball end a push against another ball?
-bool StopsABallAgainstAnother(const TLevelDescription& level, const std::vector<TMove>& moves) {
-    const TPushRules rules(level);
-    std::vector<TBallAt> balls;
-    for (const TLevelPiece& piece : level.Pieces)
-        if (piece.Kind == 'B')
-            balls.push_back({piece.X, piece.Y, piece.ColorIndex});
-    static constexpr int StepX[] = {-1, 1, 0, 0};
-    static constexpr int StepY[] = {0, 0, -1, 1};
-    for (const TMove& move : moves) {
-        const auto ball = std::find_if(balls.begin(), balls.end(), [&](const TBallAt& at) {
-            return at.X == move.FromX && at.Y == move.FromY;
-        });
-        if (ball == balls.end())
-            return false;
-        const std::size_t index = static_cast<std::size_t>(ball - balls.begin());
-        const std::size_t before = balls.size();
-        if (!rules.Push(balls, index, move.Direction) || balls.size() < before)
-            continue;
-        const int d = static_cast<int>(move.Direction);
-        const TBallAt end = balls[index];
-        if (std::any_of(balls.begin(), balls.end(), [&](const TBallAt& at) {
-                return at.X == end.X + StepX[d] && at.Y == end.Y + StepY[d];
-            }))
-            return true;
-    }
-    return false;
-}
-
 class LevelTest : public testing::TestWithParam<TEntry> {};
 
-// From level 12 on, the shortest solution also stops a ball against another.
+// From level 12 on, no way to win gets by without some ball stopping against another.
 TEST_P(LevelTest, IsWonInTheRecordedMinimum) {
     const TLevelDescription level = ReadLevel(LevelPath(GetParam().FileName));
     const TSolveResult result = Solve(level);
     ASSERT_EQ(result.Status, TSolveStatus::Solved) << result.Message;
     EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().MinMoves);
     if (NumberOf(GetParam().FileName) >= 12) {
-        EXPECT_TRUE(StopsABallAgainstAnother(level, result.Moves)) << "no ball stops another";
+        const TSolveResult unstopped = SolveWithoutStoppers(level);
+        EXPECT_EQ(unstopped.Status, TSolveStatus::NoSolution)
+            << "won without a ball stopping against another: " << unstopped.Message;
     }
 }
 

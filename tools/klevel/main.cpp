@@ -133,6 +133,20 @@ std::string Percent(double share) {
     return text;
 }
 
+// Whether every way to win stops some ball against another; costs one more search, less than
+// the figures.
+std::string StopperNeed(const TLevelDescription& level) {
+    switch (SolveWithoutStoppers(level).Status) {
+    case TSolveStatus::Solved:
+        return "won without a stopper";
+    case TSolveStatus::NoSolution:
+        return "needs a stopper";
+    case TSolveStatus::MemoryBoundExceeded:
+        break;
+    }
+    return "need of a stopper unknown";
+}
+
 // One line per level: the figures LEVELS.md explains.
 int Stats(const std::string& fileName) {
     TLevelDescription level;
@@ -162,7 +176,8 @@ int Stats(const std::string& fileName) {
               << figures.ShortestSolutions
               << (figures.ShortestSolutions == 1 ? " shortest solution" : " shortest solutions")
               << ", random pusher wins " << Percent(figures.RandomWinShare()) << " ("
-              << figures.RandomWins << " of " << figures.RandomWalks << ")\n";
+              << figures.RandomWins << " of " << figures.RandomWalks << "), " << StopperNeed(level)
+              << '\n';
     return ExitOk;
 }
 

@@ -356,6 +356,18 @@ std::size_t BudgetFor(int level) {
                          : 250'000'000;
 }
 
+// The final test of a finished level: the shortest solution stopping a ball against another
+// is not enough when a longer one wins without any such stop.
+bool NeedsAStopper(const TLevel& level, const TRecipe& recipe, TBudget& budget) {
+    if (!recipe.NeedsStopper)
+        return true;
+    TSolveOptions options;
+    options.MemoryBoundBytes = recipe.MaxStates * 64;
+    const TSolveResult result = SolveWithoutStoppers(Describe(level.Grid), options);
+    budget.Spent += result.StatesVisited;
+    return result.Status == TSolveStatus::NoSolution;
+}
+
 bool Better(const TScore& a, const TScore& b) {
     return b.RandomWins < 0 || a.RandomWins < b.RandomWins ||
            (a.RandomWins == b.RandomWins && a.Moves > b.Moves);
@@ -430,8 +442,12 @@ TLevel Design(int number) {
             for (int i = 0; score.RandomWins >= 0; ++i) {
                 if (best.Score.Moves < 0 || Better(score, best.Score))
                     best = {grid, score};
-                if (score.RandomWins <= recipe.RandomWinCap)
-                    return best;
+                if (score.RandomWins <= recipe.RandomWinCap) {
+                    if (NeedsAStopper(best, recipe, budget))
+                        return best;
+                    best = {};
+                    break;
+                }
                 if (i >= recipe.Iterations || !budget.Left())
                     break;
                 const TGrid candidate = Mutated(grid, random);
@@ -443,8 +459,11 @@ TLevel Design(int number) {
             }
         }
         // Three budgets spent: the best level found so far, even over its cap.
-        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0)
-            return best;
+        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0) {
+            if (NeedsAStopper(best, recipe, budget))
+                return best;
+            best = {};
+        }
     }
 }
 

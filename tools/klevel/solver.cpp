@@ -141,7 +141,19 @@ void DescribeSolution(const TBoard& board, const TBalls& balls,
                      std::to_string(result.StatesVisited) + " states searched)";
 }
 
-template <int Words>
+// Whether the ball that slid to `to` rests against another ball, which stopped it.
+bool RestsAgainstABall(const TBoard& board, const std::vector<TCell>& cells, TCell to, int d) {
+    static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
+    static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
+    const int x = board.XOf(to) + StepX[d];
+    const int y = board.YOf(to) + StepY[d];
+    if (x < 0 || y < 0 || x >= board.Width() || y >= board.Height())
+        return false;
+    return std::find(cells.begin(), cells.end(), board.CellAt(x, y)) != cells.end();
+}
+
+// WithStoppers false leaves out every push that ends with the ball resting against another.
+template <int Words, bool WithStoppers>
 void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveResult& result) {
     const int count = static_cast<int>(balls.Start.size());
     TSearchMemory<Words> memory(bound);
@@ -183,6 +195,10 @@ void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveR
                     board.Slide(current.data(), count, from, color, static_cast<TDirection>(d));
                 if (to == from)
                     continue;
+                if constexpr (!WithStoppers) {
+                    if (to != Absorbed && RestsAgainstABall(board, current, to, d))
+                        continue;
+                }
                 if (to == Absorbed && live == 1) {
                     // Found when generated, one move deeper than head: no shorter one exists.
                     result.StatesVisited = memory.Queue.size();
@@ -223,7 +239,10 @@ void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveR
 
 } // namespace
 
-TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options) {
+namespace {
+
+template <bool WithStoppers>
+TSolveResult SolveBy(const TLevelDescription& level, const TSolveOptions& options) {
     const TBoard board(level);
     TSolveResult result;
     TBalls balls;
@@ -231,9 +250,19 @@ TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options)
     if (!result.Message.empty())
         return result;
     WithKeyWords(static_cast<int>(balls.Start.size()), [&]<int Words>() {
-        Search<Words>(board, balls, options.MemoryBoundBytes, result);
+        Search<Words, WithStoppers>(board, balls, options.MemoryBoundBytes, result);
     });
     return result;
+}
+
+} // namespace
+
+TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options) {
+    return SolveBy<true>(level, options);
+}
+
+TSolveResult SolveWithoutStoppers(const TLevelDescription& level, const TSolveOptions& options) {
+    return SolveBy<false>(level, options);
 }
 
 } // namespace klevel

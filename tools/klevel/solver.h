@@ -51,6 +51,12 @@ struct TSolveResult {
 
 TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options = {});
 
+// Solves with only the pushes after which the ball does not rest against another ball (it may
+// stop at a wall, the board's edge or a door, or be absorbed). NoSolution means that every
+// way to win the level needs some ball to stop against another.
+TSolveResult SolveWithoutStoppers(const TLevelDescription& level,
+                                  const TSolveOptions& options = {});
+
 namespace detail {
 class TBoard;
 }

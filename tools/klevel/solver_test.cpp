@@ -82,6 +82,55 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"NoBalls", {"W0W0W0W0", "W0  D1W0", "W0W0W0W0"}, Unsolvable}),
     [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
 
+// Solving without stoppers leaves out only the pushes that end with the ball resting against
+// another ball: a door of another colour and the edge of an unframed board still stop it, and
+// the cell past the edge is not the first cell of the next row.
+struct TStopperCase {
+    const char* Name;
+    std::vector<std::string> Rows;
+    int MinMoves;
+    int MinMovesWithoutStoppers;
+};
+
+void PrintTo(const TStopperCase& testCase, std::ostream* out) {
+    *out << testCase.Name;
+}
+
+class StopperTest : public testing::TestWithParam<TStopperCase> {};
+
+TEST_P(StopperTest, WinsWithoutStoppersOnlyWhereTheyAreNotNeeded) {
+    const TLevelDescription level = Level(GetParam().Rows);
+    const TSolveResult result = Solve(level);
+    ASSERT_EQ(result.Status, TSolveStatus::Solved) << result.Message;
+    EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().MinMoves);
+    const TSolveResult unstopped = SolveWithoutStoppers(level);
+    if (GetParam().MinMovesWithoutStoppers == Unsolvable) {
+        EXPECT_EQ(unstopped.Status, TSolveStatus::NoSolution) << unstopped.Message;
+    } else {
+        ASSERT_EQ(unstopped.Status, TSolveStatus::Solved) << unstopped.Message;
+        EXPECT_EQ(static_cast<int>(unstopped.Moves.size()), GetParam().MinMovesWithoutStoppers);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, StopperTest,
+    testing::Values(
+        // Red reaches its door's column only by stopping against blue.
+        TStopperCase{"NeedsAStopper",
+                     {"W0W0W0D1W0W0", "W0        W0", "W0B1    B2W0", "W0W0W0W0D2W0"},
+                     3,
+                     Unsolvable},
+        // The shortest way stops red against blue, a longer one goes round.
+        TStopperCase{"GoesRoundTheStopper",
+                     {"W0W0W0W0W0W0W0", "W0B1    B2  W0", "W0      W0  W0", "W0W0W0D1W0D2W0"},
+                     4,
+                     5},
+        TStopperCase{
+            "StopsAtADoorOfAnotherColour", {"W0W0W0D1W0W0", "W0B1    D2W0", "W0W0W0W0W0W0"}, 2, 2},
+        // Red must first slide to the right edge, beside blue's cell on the next row.
+        TStopperCase{"StopsAtTheEdgeOfAnUnframedBoard", {"D2    ", "B1    ", "B2W0D1"}, 3, 3}),
+    [](const testing::TestParamInfo<TStopperCase>& info) { return info.param.Name; });
+
 TEST(SolverMoves, NameEachBallByItsStartingCell) {
     const TSolveResult result =
         Solve(Level({"W0W0W0W0W0W0W0", "W0B1  B2  D1W0", "W0W0W0D2W0W0W0", "W0W0W0W0W0W0W0"}));

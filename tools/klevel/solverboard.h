@@ -31,6 +31,7 @@ public:
     explicit TBoard(const TLevelDescription& level);
 
     int Width() const { return Width_; }
+    int Height() const { return Height_; }
     TCell CellAt(int x, int y) const { return static_cast<TCell>(y * Width_ + x); }
     int XOf(TCell cell) const { return Column_[cell]; }
     int YOf(TCell cell) const { return Row_[cell]; }
