@@ -52,6 +52,28 @@ void PrintError(const std::string& fileName, const TLevelError& error) {
     std::cout << ": error: " << error.what() << '\n';
 }
 
+// Reads the level, or says where and why it cannot be read.
+bool ReadOrReport(const std::string& fileName, TLevelDescription& level) {
+    try {
+        level = ReadLevel(fileName);
+        return true;
+    } catch (const TLevelError& error) {
+        PrintError(fileName, error);
+        return false;
+    }
+}
+
+// Reads a level to search, or says why there is nothing to search.
+bool ReadForSearch(const std::string& fileName, TLevelDescription& level) {
+    if (!ReadOrReport(fileName, level))
+        return false;
+    if (level.MaxX < 0) {
+        std::cout << fileName << ": no solution: the level has no cells\n";
+        return false;
+    }
+    return true;
+}
+
 void PrintCounts(const TLevelDescription& level, char kind, const char* label) {
     std::array<int, 10> counts{};
     for (const TLevelPiece& piece : level.Pieces)
@@ -70,12 +92,8 @@ void PrintCounts(const TLevelDescription& level, char kind, const char* label) {
 
 int Check(const std::string& fileName, const TSolveOptions& options) {
     TLevelDescription level;
-    try {
-        level = ReadLevel(fileName);
-    } catch (const TLevelError& error) {
-        PrintError(fileName, error);
+    if (!ReadOrReport(fileName, level))
         return ExitFailed;
-    }
     std::cout << fileName << ": " << level.MaxX + 1 << " x " << level.MaxY + 1 << " cells\n";
     PrintCounts(level, 'B', "balls");
     PrintCounts(level, 'D', "doors");
@@ -103,16 +121,8 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
 
 int SolveFile(const std::string& fileName, const TSolveOptions& options) {
     TLevelDescription level;
-    try {
-        level = ReadLevel(fileName);
-    } catch (const TLevelError& error) {
-        PrintError(fileName, error);
+    if (!ReadForSearch(fileName, level))
         return ExitFailed;
-    }
-    if (level.MaxX < 0) {
-        std::cout << fileName << ": no solution: the level has no cells\n";
-        return ExitFailed;
-    }
     TSolveResult result;
     if (!TrySolve(fileName, level, options, result))
         return ExitFailed;
@@ -150,16 +160,8 @@ std::string StopperNeed(const TLevelDescription& level) {
 // One line per level: the figures LEVELS.md explains.
 int Stats(const std::string& fileName) {
     TLevelDescription level;
-    try {
-        level = ReadLevel(fileName);
-    } catch (const TLevelError& error) {
-        PrintError(fileName, error);
+    if (!ReadForSearch(fileName, level))
         return ExitFailed;
-    }
-    if (level.MaxX < 0) {
-        std::cout << fileName << ": no solution: the level has no cells\n";
-        return ExitFailed;
-    }
     TLevelFigures figures;
     try {
         figures = Measure(level);
