@@ -17,11 +17,18 @@ TFileStream::TFileStream(const QString& fileName) : FFileName(fileName) {
     if (FHandle < 0)
         Fail(errno);
     if (::fstat(FHandle, &FStatus) != 0)
-        Fail(errno);
+        FailOpen(errno);
     if (S_ISDIR(FStatus.st_mode))
-        Fail(EISDIR);
+        FailOpen(EISDIR);
     if (IsRegular() && FStatus.st_size > MaxSize)
-        Fail(EFBIG);
+        FailOpen(EFBIG);
+}
+
+// A constructor that throws runs no destructor, so the file is closed before the error.
+void TFileStream::FailOpen(int error) {
+    ::close(FHandle);
+    FHandle = -1;
+    Fail(error);
 }
 
 TFileStream::~TFileStream() {

@@ -36,6 +36,7 @@ public:
 private:
     QByteArray Read(bool stopAtNul);
     [[noreturn]] void Fail(int error) const;
+    [[noreturn]] void FailOpen(int error);
 
     QString FFileName;
     int FHandle = -1;

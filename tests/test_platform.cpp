@@ -186,6 +186,22 @@ private slots:
         QCOMPARE(read, content);
     }
 
+    // A file that opens but is refused (a folder, one too large) is closed again: every piece
+    // of a board opens its picture, so each refusal would otherwise cost a descriptor.
+    void refusedFilesAreClosed() {
+        TFixtureDir dir;
+        QVERIFY(QDir().mkdir(QStringLiteral("folder")));
+        QFile large(QStringLiteral("large"));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(TFileStream::MaxSize + 1));
+        large.close();
+        const auto open = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+        const auto before = open();
+        for (int i = 0; i < 20; ++i)
+            for (const char* name : {"folder", "large"})
+                QVERIFY(!ErrorOf([&] { TFileStream stream{QString::fromLatin1(name)}; }).isEmpty());
+        QCOMPARE(open(), before);
+    }
+
     // The owner destroys what it owns, last first; every listening sibling hears of each
     // component the owner gains or loses, except of itself.
     void ownerDestroysAndTellsListeners() {
