@@ -18,7 +18,7 @@ constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
 template <int Words> class TStateGraph {
 public:
     std::vector<TKey<Words>> States;
-    std::vector<std::uint16_t> Depth; // pushes from the start
+    std::vector<std::uint32_t> Depth; // pushes from the start
     std::vector<std::uint32_t> EdgeBegin;
     std::vector<std::uint32_t> Edges;
     std::uint32_t Won = None;
@@ -28,7 +28,7 @@ public:
 
 private:
     // Index of the state, adding it when new; None when the bound is reached.
-    std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint16_t depth,
+    std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t depth,
                        std::size_t bound);
     void Grow();
 
@@ -42,7 +42,7 @@ private:
 
 template <int Words>
 std::uint32_t TStateGraph<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
-                                       std::uint16_t depth, std::size_t bound) {
+                                       std::uint32_t depth, std::size_t bound) {
     if ((States.size() + 1) * 2 > Slots_.size())
         Grow();
     const std::size_t mask = Slots_.size() - 1;
@@ -118,7 +118,7 @@ bool TStateGraph<Words>::Explore(const TBoard& board, const TBalls& balls, std::
         // Looked up once all are prefetched, so that their cache misses overlap.
         for (const TSuccessor& successor : successors) {
             const std::uint32_t index = Find(successor.Key, successor.Hash,
-                                             static_cast<std::uint16_t>(Depth[head] + 1), bound);
+                                             static_cast<std::uint32_t>(Depth[head] + 1), bound);
             if (index == None)
                 return false;
             Edges.push_back(index);
@@ -158,7 +158,7 @@ template <int Words> std::uint64_t CountShortestSolutions(const TStateGraph<Word
     constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::uint64_t> paths(graph.States.size(), 0);
     paths[0] = 1;
-    const std::uint16_t last = graph.Depth[graph.Won];
+    const std::uint32_t last = graph.Depth[graph.Won];
     for (std::size_t from = 0; from < graph.States.size() && graph.Depth[from] < last; ++from) {
         for (std::uint32_t e = graph.EdgeBegin[from]; e < graph.EdgeBegin[from + 1]; ++e) {
             const std::uint32_t to = graph.Edges[e];

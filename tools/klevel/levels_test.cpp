@@ -95,11 +95,12 @@ constexpr TBand Bands[] = {
     {1, 10, 1000, 1}, {11, 30, 400, 1}, {31, 60, 100, 1}, {61, 89, 30, 1}, {90, 99, 10, 30},
 };
 
-const TBand& BandOf(int level) {
+// None for a number outside 1..99, which no shipped level may have.
+const TBand* BandOf(int level) {
     for (const TBand& band : Bands)
         if (level >= band.FirstLevel && level <= band.LastLevel)
-            return band;
-    return Bands[0];
+            return &band;
+    return nullptr;
 }
 
 class LevelTest : public testing::TestWithParam<TEntry> {};
@@ -176,9 +177,10 @@ TEST(LevelTable, EveryLevelMeetsItsBand) {
         minMoves[entry.FileName] = entry.MinMoves;
     for (const TFigureRow& row : ReadFigures()) {
         EXPECT_EQ(row.MinMoves, minMoves[row.FileName]) << row.FileName << ": the tables differ";
-        const TBand& band = BandOf(NumberOf(row.FileName));
-        EXPECT_LE(row.RandomWins, band.RandomWinCap) << row.FileName;
-        EXPECT_GE(row.MinMoves, band.LeastMoves) << row.FileName;
+        const TBand* band = BandOf(NumberOf(row.FileName));
+        ASSERT_NE(band, nullptr) << row.FileName << ": no level of that number";
+        EXPECT_LE(row.RandomWins, band->RandomWinCap) << row.FileName;
+        EXPECT_GE(row.MinMoves, band->LeastMoves) << row.FileName;
     }
 }
 

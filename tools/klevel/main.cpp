@@ -63,17 +63,6 @@ bool ReadOrReport(const std::string& fileName, TLevelDescription& level) {
     }
 }
 
-// Reads a level to search, or says why there is nothing to search.
-bool ReadForSearch(const std::string& fileName, TLevelDescription& level) {
-    if (!ReadOrReport(fileName, level))
-        return false;
-    if (level.MaxX < 0) {
-        std::cout << fileName << ": no solution: the level has no cells\n";
-        return false;
-    }
-    return true;
-}
-
 void PrintCounts(const TLevelDescription& level, char kind, const char* label) {
     std::array<int, 10> counts{};
     for (const TLevelPiece& piece : level.Pieces)
@@ -97,10 +86,6 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
     std::cout << fileName << ": " << level.MaxX + 1 << " x " << level.MaxY + 1 << " cells\n";
     PrintCounts(level, 'B', "balls");
     PrintCounts(level, 'D', "doors");
-    if (level.MaxX < 0) {
-        std::cout << "  no solution: the level has no cells\n";
-        return ExitFailed;
-    }
     TSolveResult result;
     if (!TrySolve(fileName, level, options, result))
         return ExitFailed;
@@ -121,7 +106,7 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
 
 int SolveFile(const std::string& fileName, const TSolveOptions& options) {
     TLevelDescription level;
-    if (!ReadForSearch(fileName, level))
+    if (!ReadOrReport(fileName, level))
         return ExitFailed;
     TSolveResult result;
     if (!TrySolve(fileName, level, options, result))
@@ -160,7 +145,7 @@ std::string StopperNeed(const TLevelDescription& level) {
 // One line per level: the figures LEVELS.md explains.
 int Stats(const std::string& fileName) {
     TLevelDescription level;
-    if (!ReadForSearch(fileName, level))
+    if (!ReadOrReport(fileName, level))
         return ExitFailed;
     TLevelFigures figures;
     try {

@@ -78,10 +78,10 @@ constexpr double kMaxLit = 0.93;
 // lifted a little toward white, so that under the dark outline a blue ball still looks nothing
 // like a navy door, nor a red ball like a maroon one.
 double liftOf(QRgb base) {
-    if (base == qRgb(0, 0, 255)) {
+    if (base == ColorFromIndex(6)) { // blue
         return 0.22;
     }
-    if (base == qRgb(255, 0, 0)) {
+    if (base == ColorFromIndex(1)) { // red
         return 0.08;
     }
     return 0.0;
