@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 QByteArray WholeScaleFactor(const QByteArray& requested) {

@@ -13,4 +13,7 @@ QByteArray WholeScaleFactor(const QByteArray& requested);
 
 // Rounds the screen's scale factor and QT_SCALE_FACTOR, which Qt multiplies on top of it
 // without rounding, to whole numbers. Must run before the application object is created.
+// Qt's settings that name a policy or per-screen factors outright
+// (QT_SCALE_FACTOR_ROUNDING_POLICY, QT_SCREEN_SCALE_FACTORS) are the user's own choice and are
+// left as they are.
 void UseWholeScaleFactors();

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 // The width a title bar needs to show the whole caption: the caption in a bold desktop font, as
