@@ -7,6 +7,7 @@
 # never race for one. It does not reset when the last client leaves, so that the next game can
 # connect at once. Stop it with k_x_stop, e.g. from the script's EXIT trap.
 k_x_start() {
+    unset DISPLAY # a script whose server did not start must not drive the caller's desktop
     local numbers
     numbers=$(mktemp)
     Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$numbers" >/dev/null 2>&1 &

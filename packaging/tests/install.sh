@@ -10,7 +10,7 @@ here=$(dirname "$(readlink -f "$0")")
 . "$here/../../scripts/x11.sh"
 
 work=$(mktemp -d)
-trap 'k_x_stop; rm -rf "$work"' EXIT
+trap 'k_stop "${pid:-}"; k_x_stop; rm -rf "$work"' EXIT
 prefix="$work/a prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 expect_tree "$prefix"

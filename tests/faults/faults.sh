@@ -8,9 +8,9 @@ set -u
 game=$(realpath "$1")
 data=$(realpath "$2")
 root=$(mktemp -d)
-trap 'k_x_stop; rm -rf "$root"' EXIT
+trap 'k_stop "${pid:-}"; k_x_stop; rm -rf "$root"' EXIT
 . "$(dirname "$(readlink -f "$0")")/../../scripts/x11.sh"
-k_x_start -screen 0 1280x1024x24
+k_x_start -screen 0 1280x1024x24 || exit 1
 
 failures=0
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/config" XDG_CACHE_HOME="$root/home/cache"

@@ -6,7 +6,7 @@ set -euo pipefail
 game=$(realpath "$1")
 data=$2
 work=$(mktemp -d)
-trap 'k_x_stop; rm -rf "$work"' EXIT
+trap 'k_stop "${pid:-}"; k_x_stop; rm -rf "$work"' EXIT
 cp "$data"/*.sys "$work"/
 cp "$data"/Fase*.gme "$work"/ 2>/dev/null || true
 

@@ -9,9 +9,9 @@ game=$(realpath "$1")
 closer=$(realpath "$2")
 data=$(realpath "$3")
 root=$(mktemp -d)
-trap 'k_x_stop; rm -rf "$root"' EXIT
+trap 'k_stop "${pid:-}"; k_x_stop; rm -rf "$root"' EXIT
 . "$(dirname "$(readlink -f "$0")")/../../scripts/x11.sh"
-k_x_start -screen 0 1280x1024x24
+k_x_start -screen 0 1280x1024x24 || exit 1
 
 failures=0
 export XDG_RUNTIME_DIR="$root/run"
@@ -74,7 +74,7 @@ start() { # start SCENARIO: the game in a fresh folder, until its main window sh
     levels
     (cd "$work" && exec "$game" 2> "$work/stderr") &
     pid=$!
-    main=$(wait_for '^K') || { fail "no main window"; return 1; }
+    main=$(wait_for '^K') || { fail "no main window"; k_stop "$pid"; return 1; }
 }
 answer() { # answer DIALOG NUMBER: the level's number and Return
     local digits=() i
@@ -98,9 +98,15 @@ answers_and_wins() {
     dialog=$(wait_for '^Selecione a fase$' "$limit") || { fail "F2 unanswered for $limit s"; return 1; }
     echo "[$scenario] F2 answered $(ms_since "$t") ms after the storm"
     answer "$dialog" 3
-    sleep 3 # the slides that the new game cut short end, one pause each
-    press "$main" Tab Right
-    dialog=$(wait_for '^Selecione a fase$') || { fail "level 3 not won"; return 1; }
+    # The slides that the new game cut short end first, one pause each, and may carry the ball
+    # along; the win is tried again until the level choice comes up.
+    sleep 3
+    dialog=
+    for _ in $(seq 5); do
+        press "$main" Tab Right
+        dialog=$(wait_for '^Selecione a fase$' 2) && break
+    done
+    [ -n "$dialog" ] || { fail "level 3 not won"; return 1; }
     press "$dialog" Escape
     gone '^Selecione a fase$' || fail "the level choice stays open"
 }
