@@ -141,17 +141,6 @@ void DescribeSolution(const TBoard& board, const TBalls& balls,
                      std::to_string(result.StatesVisited) + " states searched)";
 }
 
-// Whether the ball that slid to `to` rests against another ball, which stopped it.
-bool RestsAgainstABall(const TBoard& board, const std::vector<TCell>& cells, TCell to, int d) {
-    static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
-    static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
-    const int x = board.XOf(to) + StepX[d];
-    const int y = board.YOf(to) + StepY[d];
-    if (x < 0 || y < 0 || x >= board.Width() || y >= board.Height())
-        return false;
-    return std::find(cells.begin(), cells.end(), board.CellAt(x, y)) != cells.end();
-}
-
 // WithStoppers false leaves out every push that ends with the ball resting against another.
 template <int Words, bool WithStoppers>
 void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveResult& result) {
@@ -191,12 +180,13 @@ void Search(const TBoard& board, const TBalls& balls, std::size_t bound, TSolveR
                 continue;
             const int color = balls.Start[slot].first;
             for (int d = 0; d < DirectionCount; ++d) {
-                const TCell to =
-                    board.Slide(current.data(), count, from, color, static_cast<TDirection>(d));
+                bool stoppedByBall = false;
+                const TCell to = board.Slide(current.data(), count, from, color,
+                                             static_cast<TDirection>(d), &stoppedByBall);
                 if (to == from)
                     continue;
                 if constexpr (!WithStoppers) {
-                    if (to != Absorbed && RestsAgainstABall(board, current, to, d))
+                    if (stoppedByBall)
                         continue;
                 }
                 if (to == Absorbed && live == 1) {

@@ -51,8 +51,8 @@ TBoard::TBoard(const TLevelDescription& level) : Width_(level.MaxX + 1), Height_
     }
 }
 
-TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color,
-                    TDirection direction) const {
+TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color, TDirection direction,
+                    bool* stoppedByBall) const {
     const TRay& ray = Rays_[from * DirectionCount + static_cast<int>(direction)];
     const int fromX = XOf(from);
     const int fromY = YOf(from);
@@ -83,6 +83,8 @@ TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color,
             nearestBall = distance;
     }
     int cells = ray.FreeCells;
+    if (stoppedByBall)
+        *stoppedByBall = nearestBall <= ray.FreeCells;
     if (nearestBall <= ray.FreeCells)
         cells = nearestBall - 1;
     else if (ray.DoorColor == color)

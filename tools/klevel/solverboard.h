@@ -37,9 +37,10 @@ public:
     int YOf(TCell cell) const { return Row_[cell]; }
 
     // Where the ball at `from` ends when pushed: a cell, Absorbed, or `from` itself when the
-    // push does not move it. `balls` holds every ball's cell, this one included.
-    TCell Slide(const TCell* balls, int ballCount, TCell from, int color,
-                TDirection direction) const;
+    // push does not move it. `balls` holds every ball's cell, this one included. When asked,
+    // `stoppedByBall` tells whether another ball is what stopped it.
+    TCell Slide(const TCell* balls, int ballCount, TCell from, int color, TDirection direction,
+                bool* stoppedByBall = nullptr) const;
 
 private:
     int Width_;
