@@ -60,9 +60,8 @@ void CheckBalls(const QImage& strip) {
     for (int y = 0; y < strip.height(); ++y) {
         for (int x = 0; x < strip.width(); ++x) {
             const QRgb c = PixelAt(strip, x, y);
-            if (c != PictureTransparent && NearTransparent(c) && nearCount++ == 0) {
+            if (c != PictureTransparent && NearTransparent(c) && nearCount++ == 0)
                 firstNear = QPoint(x, y);
-            }
         }
     }
     if (nearCount > 0) {
@@ -84,12 +83,10 @@ void CheckBalls(const QImage& strip) {
                 opaque += transparent ? 0 : 1;
             }
         }
-        if (maskDiffers) {
+        if (maskDiffers)
             Fail(QStringLiteral("ball %1 has a different outline from ball 0").arg(i));
-        }
-        if (opaque == 0) {
+        if (opaque == 0)
             Fail(QStringLiteral("ball %1 is empty").arg(i));
-        }
     }
 }
 
@@ -131,13 +128,11 @@ int main(int argc, char** argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
 
     const QImage balls = Load(dir, "ball.sys", QSize(PictureCell * BallTiles, PictureCell));
-    if (!balls.isNull()) {
+    if (!balls.isNull())
         CheckBalls(balls);
-    }
     const QImage wall = Load(dir, "wall.sys", QSize(PictureCell, PictureCell));
-    if (!wall.isNull()) {
+    if (!wall.isNull())
         CheckOpaque(wall, "wall.sys");
-    }
     Load(dir, "selection.sys", QSize(MarkerPicture, MarkerPicture));
     const QImage background = Load(dir, "BackGround.sys", QSize(BackgroundWidth, BackgroundHeight));
     if (!background.isNull()) {

@@ -38,18 +38,16 @@ constexpr double BallCentre = PictureCell / 2.0;
 // judged from a 4x4 grid of samples. The game's transparency is all or nothing, so the disc
 // has a hard edge, which the dark outline turns into a clean line.
 bool InDisc(int px, int py) {
-    if (px < 0 || py < 0 || px >= PictureCell || py >= PictureCell) {
+    if (px < 0 || py < 0 || px >= PictureCell || py >= PictureCell)
         return false;
-    }
     constexpr int samples = 4;
     int inside = 0;
     for (int sy = 0; sy < samples; ++sy) {
         for (int sx = 0; sx < samples; ++sx) {
             const double dx = px + (sx + 0.5) / samples - BallCentre;
             const double dy = py + (sy + 0.5) / samples - BallCentre;
-            if (dx * dx + dy * dy <= BallRadius * BallRadius) {
+            if (dx * dx + dy * dy <= BallRadius * BallRadius)
                 ++inside;
-            }
         }
     }
     return 2 * inside >= samples * samples;
@@ -73,12 +71,10 @@ constexpr double MaxLit = 0.93;
 // lifted a little toward white, so that under the dark outline a blue ball still looks nothing
 // like a navy door, nor a red ball like a maroon one.
 double LiftOf(QRgb base) {
-    if (base == ColorFromIndex(IndexOfColorName("blue"))) {
+    if (base == ColorFromIndex(IndexOfColorName("blue")))
         return 0.22;
-    }
-    if (base == ColorFromIndex(IndexOfColorName("red"))) {
+    if (base == ColorFromIndex(IndexOfColorName("red")))
         return 0.08;
-    }
     return 0.0;
 }
 
@@ -110,9 +106,8 @@ QImage MakeBalls() {
     strip.fill(PictureTransparent);
     for (int py = 0; py < PictureCell; ++py) {
         for (int px = 0; px < PictureCell; ++px) {
-            if (!InDisc(px, py)) {
+            if (!InDisc(px, py))
                 continue;
-            }
             for (int i = 0; i < BallTiles; ++i) {
                 strip.setPixel(i * PictureCell + px, py,
                                OnOutline(px, py) ? Outline : ShadeBall(Palette[i], px, py));
@@ -204,11 +199,10 @@ QImage MakeBackground() {
             const int cx = x / PictureCell, ix = x % PictureCell;
             const int stone = int((unsigned(cx) * 7u + unsigned(cy) * 13u) % stoneTones.size());
             int shade = 0;
-            if (ix == 0 || iy == 0) {
+            if (ix == 0 || iy == 0)
                 shade = 1;
-            } else if (ix == PictureCell - 1 || iy == PictureCell - 1) {
+            else if (ix == PictureCell - 1 || iy == PictureCell - 1)
                 shade = 2;
-            }
             line[x] = uchar(stone * 3 + shade);
         }
     }
