@@ -234,7 +234,7 @@ run && {
     choose 2 && after_f2 && [ "$after" = error ] && expect_error
     small; plays_on; finish
 }
-start level-over-64-MiB && odd Fase2.gme huge
+start level-over-the-file-bound && odd Fase2.gme huge
 run && { choose 2 && expect_error; plays_on; finish; }
 start board-too-wide
 # Blank cells up to the widest board, and one wall beyond.
