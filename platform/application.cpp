@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "exceptions.h"
+#include "scalefactor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -57,5 +58,6 @@ void TApplication::ShowException(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never as markup
+    FitTextToWholeScale(&box);
     box.exec();
 }
