@@ -4,6 +4,9 @@
 
 #include "application.h"
 #include "checked.h"
+#include "stack.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,10 @@ const std::vector<QPoint> ArrowDown = {{10, 23}, {17, 23}, {17, 25}, {16, 25}, {
 
 // Counts a slide as under way for as long as it runs, however it ends: a win's level choice may
 // raise an error out of it.
+// Room kept on the stack for what runs below the first slide and above the last; half the
+// stack when that is smaller.
+constexpr std::size_t StackReserve = 256 * 1024;
+
 class TSlideUnderWay {
 public:
     explicit TSlideUnderWay(int& count) : FCount(count) { ++FCount; }
@@ -31,6 +38,15 @@ private:
 };
 
 } // namespace
+
+int TSelection::MaxSlidesUnderWay() {
+    static const int bound = [] {
+        const std::size_t stack = ThreadStackSize();
+        const std::size_t room = stack - std::min(stack / 2, StackReserve);
+        return int(std::clamp<std::size_t>(room / StackPerSlide(), 1, 1 << 20));
+    }();
+    return bound;
+}
 
 TSelection::TSelection(TGame* AOwner) : TGraphicControl(AOwner) {
     ListenToSiblings();
@@ -158,8 +174,10 @@ bool TSelection::StepTo(int32_t x, int32_t y) {
         return false;
     Application.Sleep(50);
 
-    // Input handled in the pause may have destroyed the ball or the piece in front of it.
-    if (!FBall || (!empty && !point))
+    // Input handled in the pause may have destroyed the ball. The piece in front may have gone
+    // too: then the weak link reads as none, no door absorbs the ball, and the slide ends as
+    // at any piece.
+    if (!FBall)
         return false;
 
     const auto* door = dynamic_cast<const TDoor*>(point.Get());
