@@ -173,6 +173,10 @@ bool TSelection::StepTo(int32_t x, int32_t y) {
     if (Application.Terminated())
         return false;
     Application.Sleep(50);
+    // Closed in the pause: nothing more, no absorption and so no win, whose level choice
+    // would come up after the window has gone.
+    if (Application.Terminated())
+        return false;
 
     // Input handled in the pause may have destroyed the ball. The piece in front may have gone
     // too: then the weak link reads as none, no door absorbs the ball, and the slide ends as

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
@@ -27,6 +28,25 @@
 #include <QTimer>
 
 #include <memory>
+
+// The titles of the dialogs shown while it lives.
+class TDialogsShown : public QObject {
+public:
+    TDialogsShown() { qApp->installEventFilter(this); }
+    ~TDialogsShown() override { qApp->removeEventFilter(this); }
+    TDialogsShown(const TDialogsShown&) = delete;
+    TDialogsShown& operator=(const TDialogsShown&) = delete;
+
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                Shown << dialog->windowTitle();
+        return false;
+    }
+};
 
 class TestWindows : public QObject, TWindowFixture {
     Q_OBJECT
@@ -417,8 +437,8 @@ private slots:
         QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
     }
 
-    // Closing the main window in a pause of a slide: the slide ends at its next step, with no
-    // pause, and the run ends with it.
+    // Closing the main window in a pause of a slide: the slide ends there, with no further step
+    // or pause, and the run ends with it.
     void closingDuringASlideEndsItAndTheRun() {
         StartWindow();
         FDir->Write(QStringLiteral("Fase2.gme"), "B1" + QByteArray(2 * 40, ' ') + "\n");
@@ -438,9 +458,60 @@ private slots:
         deadline.start(10000);
         QCOMPARE(Application.Run(), 0);
         QCOMPARE(FPauses->Count(), 3);
-        QCOMPARE(ball->X(), 4);
+        QCOMPARE(ball->X(), 3);
         QVERIFY(!Window()->isVisible());
         QVERIFY(!Application.Terminated());
+    }
+
+    // Closing the main window in the pause of the step just before an absorption, a winning
+    // one or not: the run ends and no dialog opens. The close is made in the pause, or waits
+    // among the events as a window manager's close request does while the game sleeps.
+    void closingBeforeAnAbsorptionEndsTheRunWithNoDialog_data() {
+        QTest::addColumn<QByteArray>("level");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<int>("ballsLeft"); // -1: the board was cleared for the level choice
+        const QByteArray winning = "B1    D1\n";
+        const QByteArray notWinning = "B1    D1\nB1      \n";
+        QTest::newRow("winning, closed in the pause") << winning << false << 1;
+        QTest::newRow("winning, close waiting") << winning << true << -1;
+        QTest::newRow("not winning, closed in the pause") << notWinning << false << 2;
+        QTest::newRow("not winning, close waiting") << notWinning << true << 1;
+    }
+    void closingBeforeAnAbsorptionEndsTheRunWithNoDialog() {
+        QFETCH(QByteArray, level);
+        QFETCH(bool, queued);
+        QFETCH(int, ballsLeft);
+        StartWindow();
+        FDir->Write(QStringLiteral("Fase2.gme"), level);
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        QVERIFY(Game()->Selection()->Ball());
+
+        TDialogsShown dialogs;
+        FPauses->OnPause = [&](int pause) {
+            if (pause != 3) // the third step is the door's
+                return;
+            if (queued)
+                QCoreApplication::postEvent(Window()->windowHandle(), new QCloseEvent);
+            else
+                Window()->close();
+        };
+        QTimer::singleShot(0, [&] { Key(Qt::Key_Right); });
+        QTimer deadline; // a dialog that holds the run up fails the test instead
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            QCoreApplication::exit(1);
+        });
+        deadline.start(5000);
+        QCOMPARE(Application.Run(), 0);
+        QCOMPARE(dialogs.Shown, QStringList());
+        QCOMPARE(FPauses->Count(), 3);
+        QVERIFY(!Window()->isVisible());
+        QCOMPARE(ballsLeft < 0 ? Game()->Points().Count() : Game()->BallCount(),
+                 std::max(ballsLeft, 0));
     }
 
     void exitClosesTheWindow() {
