@@ -20,12 +20,12 @@ const std::vector<QPoint> ArrowRight = {{23, 10}, {23, 17}, {25, 17}, {25, 16}, 
 const std::vector<QPoint> ArrowDown = {{10, 23}, {17, 23}, {17, 25}, {16, 25}, {16, 26}, {15, 26},
                                        {15, 27}, {12, 27}, {12, 26}, {11, 26}, {11, 25}, {10, 25}};
 
-// Counts a slide as under way for as long as it runs, however it ends: a win's level choice may
-// raise an error out of it.
 // Room kept on the stack for what runs below the first slide and above the last; half the
 // stack when that is smaller.
 constexpr std::size_t StackReserve = 256 * 1024;
 
+// Counts a slide as under way for as long as it runs, however it ends: a win's level choice may
+// raise an error out of it.
 class TSlideUnderWay {
 public:
     explicit TSlideUnderWay(int& count) : FCount(count) { ++FCount; }
