@@ -169,8 +169,10 @@ bool TSelection::StepTo(int32_t x, int32_t y) {
 
     Application.ProcessMessages();
     // The main window closed among those events: no pause, so that every slide under way ends
-    // here and the program can end at once.
-    if (Application.Terminated())
+    // here and the program can end at once. Nor when the ball went away among them (a new
+    // game, a restart): there is nothing left to show, and each of the slides nested in one
+    // another that a new game cuts short would otherwise hold the next level up for a pause.
+    if (Application.Terminated() || !FBall)
         return false;
     Application.Sleep(50);
     // Closed in the pause: nothing more, no absorption and so no win, whose level choice

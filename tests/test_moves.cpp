@@ -114,6 +114,7 @@ private slots:
     void nestedSlidesStopAtTheBound();
     void nestedSlideTakesLessThanHalfItsStack();
     void fastPlayOnAnOpenRoomRefusesNoMove();
+    void slidesCutShortByANewLevelEndWithoutAPause();
     void slideEndedByAnErrorIsNoLongerUnderWay();
     void randomActsDuringSlides();
 };
@@ -706,6 +707,42 @@ void TestMoves::fastPlayOnAnOpenRoomRefusesNoMove() {
     QCOMPARE(refused, 0);
     QVERIFY(moves >= Pauses / PausesBetweenKeys);
     QCOMPARE(board.Game.BallCount(), 1);
+}
+
+// Slides nested through the keys Qt delivers in their steps, then a new level read in the
+// deepest one's pause: every slide it cut short ends at once, none with a pause of its own, so
+// that a storm's many nested slides do not hold the next level up for a pause each.
+void TestMoves::slidesCutShortByANewLevelEndWithoutAPause() {
+    TBoard board("B1" + QByteArray(2 * 60, ' ') + '\n');
+    board.Dir.Write(QStringLiteral("next.gme"), Rows({"B2  D2"}));
+    board.Show();
+    board.Select(QPoint(0, 0));
+    constexpr int Levels = 20;
+    QList<quintptr> places; // where the stack stood in the first pause of each level
+    int pausesAfterTheLoad = -1;
+    board.Pauses.OnPause = [&](int) {
+        if (pausesAfterTheLoad >= 0) {
+            ++pausesAfterTheLoad;
+            return;
+        }
+        volatile char here = 0;
+        const auto place = quintptr(&here);
+        if (!places.isEmpty() && place >= places.last())
+            return;
+        places << place;
+        if (places.size() == Levels) {
+            board.Game.LoadFromFile(QStringLiteral("next.gme"));
+            pausesAfterTheLoad = 0;
+            return;
+        }
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(board.Widget(),
+                                        new QKeyEvent(type, Qt::Key_Right, Qt::NoModifier));
+    };
+    board.Move(dRight);
+    QCOMPARE(places.size(), Levels);
+    QCOMPARE(pausesAfterTheLoad, 0);
+    QCOMPARE(board.Balls(), QList<QPoint>{QPoint(0, 0)});
 }
 
 // A win whose next level cannot be read raises out of the slide; that slide counts no more, so
