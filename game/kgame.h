@@ -118,8 +118,8 @@ public:
     static constexpr std::size_t StackPerSlide() { return AddressSanitized ? 10240 : 6144; }
     // How many slides may run one inside another: as many as the thread's stack holds at
     // StackPerSlide() each, beyond a reserve for what runs below the first and above the last
-    // (the event loop, a paint, a win's level choice and load). 1,322 on an 8 MiB stack, 42 on
-    // 512 KiB; a move beyond it does nothing, so that a storm of keys cannot overflow it.
+    // (the event loop, a paint, a win's level choice and load). About 1,320 on an 8 MiB stack, 42
+    // on 512 KiB; a move beyond it does nothing, so that a storm of keys cannot overflow it.
     static int MaxSlidesUnderWay();
 
     explicit TSelection(TGame* AOwner);
