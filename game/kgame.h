@@ -7,9 +7,11 @@
 #include "objectlist.h"
 #include "palette.h"
 #include "picturesizes.h"
+#include "stack.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -111,9 +113,15 @@ protected:
 class TSelection : public TGraphicControl {
 public:
     static constexpr int32_t MarkerSize() { return MarkerPicture; }
-    // How many slides may run one inside another. Each takes about 2 KB of stack (3.3 KB under
-    // AddressSanitizer): at most some 70 KB (110 KB), little even of a 1 MB stack.
-    static constexpr int MaxSlidesUnderWay() { return 32; }
+    // The stack a slide nested in another's pause is allowed, with a wide margin: a level, from
+    // the key's arrival through Qt to the next pause, was measured at 2,128 bytes on X (3,328
+    // under AddressSanitizer, whose frames are larger); the allowance is about three times that.
+    static constexpr std::size_t StackPerSlide() { return AddressSanitized ? 10240 : 6144; }
+    // How many slides may run one inside another: as many as the thread's stack holds at
+    // StackPerSlide() each, beyond a reserve for what runs below the first and above the last
+    // (the event loop, a paint, a win's level choice and load). About 1,320 on an 8 MiB stack, 42
+    // on 512 KiB; a move beyond it does nothing, so that a storm of keys cannot overflow it.
+    static int MaxSlidesUnderWay();
 
     explicit TSelection(TGame* AOwner);
 

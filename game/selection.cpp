@@ -4,6 +4,9 @@
 
 #include "application.h"
 #include "checked.h"
+#include "stack.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,10 @@ const std::vector<QPoint> ArrowRight = {{23, 10}, {23, 17}, {25, 17}, {25, 16}, 
                                         {27, 15}, {27, 12}, {26, 12}, {26, 11}, {25, 11}, {25, 10}};
 const std::vector<QPoint> ArrowDown = {{10, 23}, {17, 23}, {17, 25}, {16, 25}, {16, 26}, {15, 26},
                                        {15, 27}, {12, 27}, {12, 26}, {11, 26}, {11, 25}, {10, 25}};
+
+// Room kept on the stack for what runs below the first slide and above the last; half the
+// stack when that is smaller.
+constexpr std::size_t StackReserve = 256 * 1024;
 
 // Counts a slide as under way for as long as it runs, however it ends: a win's level choice may
 // raise an error out of it.
@@ -31,6 +38,15 @@ private:
 };
 
 } // namespace
+
+int TSelection::MaxSlidesUnderWay() {
+    static const int bound = [] {
+        const std::size_t stack = ThreadStackSize();
+        const std::size_t room = stack - std::min(stack / 2, StackReserve);
+        return int(std::clamp<std::size_t>(room / StackPerSlide(), 1, 1 << 20));
+    }();
+    return bound;
+}
 
 TSelection::TSelection(TGame* AOwner) : TGraphicControl(AOwner) {
     ListenToSiblings();
@@ -153,13 +169,21 @@ bool TSelection::StepTo(int32_t x, int32_t y) {
 
     Application.ProcessMessages();
     // The main window closed among those events: no pause, so that every slide under way ends
-    // here and the program can end at once.
-    if (Application.Terminated())
+    // here and the program can end at once. Nor when the ball went away among them (a new
+    // game, a restart): there is nothing left to show, and each of the slides nested in one
+    // another that a new game cuts short would otherwise hold the next level up for a pause.
+    if (Application.Terminated() || !FBall)
         return false;
     Application.Sleep(50);
+    // Closed in the pause: nothing more, no absorption and so no win, whose level choice
+    // would come up after the window has gone.
+    if (Application.Terminated())
+        return false;
 
-    // Input handled in the pause may have destroyed the ball or the piece in front of it.
-    if (!FBall || (!empty && !point))
+    // Input handled in the pause may have destroyed the ball. The piece in front may have gone
+    // too: then the weak link reads as none, no door absorbs the ball, and the slide ends as
+    // at any piece.
+    if (!FBall)
         return false;
 
     const auto* door = dynamic_cast<const TDoor*>(point.Get());

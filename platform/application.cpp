@@ -1,14 +1,44 @@
 #include "application.h"
 
 #include "exceptions.h"
+#include "scalefactor.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <stdexcept>
 
 TApplication Application;
+
+namespace {
+
+// Drops the player's input to every window while it is installed on the application.
+class TInputDropper : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 int TApplication::Run() {
     FRunning = true;
@@ -26,6 +56,16 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ProcessMessagesWithoutInput() {
+    // Qt's own ExcludeUserInputEvents would keep a window manager's close request waiting too:
+    // on X it counts as input.
+    TInputDropper dropper;
+    QCoreApplication::instance()->installEventFilter(&dropper);
+    const auto remove =
+        qScopeGuard([&] { QCoreApplication::instance()->removeEventFilter(&dropper); });
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -57,5 +97,6 @@ void TApplication::ShowException(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never as markup
+    FitTextToWholeScale(&box);
     box.exec();
 }

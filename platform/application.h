@@ -25,6 +25,9 @@ public:
 
     // Lets the platform handle every event waiting, painting included.
     void ProcessMessages();
+    // Lets the platform handle every event waiting, a close request among them, but drops the
+    // player's input (keys, clicks) as a window blocked by a dialog drops it.
+    void ProcessMessagesWithoutInput();
 
     // Waits; tests replace the wait to count pauses or act in them.
     void Sleep(int milliseconds);

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "forms.h"
+#include "scalefactor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,7 @@ void ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, Application.Title(), shown, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitTextToWholeScale(&box);
     box.exec();
 }
 
@@ -50,6 +52,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, in
         }
     if (buttons & mbCancel)
         box.setEscapeButton(QMessageBox::Cancel);
+    FitTextToWholeScale(&box);
     box.exec();
     for (const auto& b : order)
         if (box.clickedButton() && box.clickedButton() == box.button(b.Standard))

@@ -88,9 +88,11 @@ void TForm::Close() {
         Handle()->close();
 }
 
+// Once the run is ending, no modal window opens: it would hold up the end for an answer no
+// one is asked for any more.
 int TForm::ShowModal() {
     auto* dialog = qobject_cast<QDialog*>(Handle());
-    if (!dialog)
+    if (!dialog || Application.Terminated())
         return mrCancel;
     FModalResult = mrNone;
     FModal = true;

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -17,18 +19,59 @@ void KeyTo(QWidget* window, Qt::Key key) {
     QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
 }
 
-void WhenModal(std::function<void(QWidget*)> action) {
+namespace {
+
+void FailTheTest(const QString& message) {
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+}
+
+TModalMissHandler ModalMissHandler = FailTheTest;
+
+// The polling timers of the waits under way.
+QList<QPointer<QTimer>> Waits;
+
+void EndWait(QTimer* timer) {
+    Waits.removeAll(timer);
+    timer->stop();
+    timer->deleteLater();
+}
+
+} // namespace
+
+void WhenModal(std::function<void(QWidget*)> action, int deadlineMs) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    Waits << timer;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, since, deadlineMs] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible()) {
+            if (since.elapsed() > deadlineMs) {
+                EndWait(timer);
+                ModalMissHandler(
+                    QStringLiteral("no modal window came within %1 ms").arg(deadlineMs));
+            }
             return;
-        timer->stop();
-        timer->deleteLater();
+        }
+        EndWait(timer);
         action(modal);
     });
     timer->start();
+}
+
+bool StopWaitingForModal() {
+    const bool waiting = !Waits.isEmpty();
+    for (const QPointer<QTimer>& timer : QList(Waits))
+        if (timer)
+            EndWait(timer);
+    Waits.clear();
+    return waiting;
+}
+
+TModalMissHandler SetModalMissHandler(TModalMissHandler handler) {
+    std::swap(ModalMissHandler, handler);
+    return handler;
 }
 
 void ChooseLevel(int number, QString* caption) {
@@ -108,6 +151,9 @@ void TWindowFixture::SetUpWindow() {
 }
 
 void TWindowFixture::TearDownWindow() {
+    // A window the test waited for and never saw fails it, and the wait goes with the test.
+    if (StopWaitingForModal())
+        QTest::qFail("a modal window the test waited for never came", __FILE__, __LINE__);
     FDriver.reset();
     FPauses.reset();
     FDir.reset();

@@ -22,8 +22,17 @@ class TfrmPrincipal;
 // A key pressed and released in a window, at its focused control.
 void KeyTo(QWidget* window, Qt::Key key);
 
-// Runs the action on the next modal window to come up, once it is shown.
-void WhenModal(std::function<void(QWidget*)> action);
+// Runs the action on the next modal window to come up, once it is shown. Should none come
+// within the deadline, the wait ends and the test fails (through the miss handler).
+void WhenModal(std::function<void(QWidget*)> action, int deadlineMs = 10000);
+
+// Ends every wait of WhenModal still under way, so that none answers a later window; says
+// whether there was one.
+bool StopWaitingForModal();
+
+// What a wait whose window never came does: by default it fails the test running.
+using TModalMissHandler = std::function<void(const QString& message)>;
+TModalMissHandler SetModalMissHandler(TModalMissHandler handler);
 
 // Answers the next level choice with a number, or with Escape when the number is 0.
 void ChooseLevel(int number, QString* caption = nullptr);

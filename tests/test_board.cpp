@@ -127,24 +127,6 @@ class TestBoard : public QObject {
 private slots:
     // Pieces and the board
 
-    void paletteMapsIndexToColour_data() {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<TColor>("colour");
-        const TColor expected[] = {clNavy,   clRed,  clGreen, clYellow, clFuchsia,
-                                   clMaroon, clBlue, clAqua,  clOlive,  clTeal};
-        for (int i = 0; i < 10; ++i)
-            QTest::addRow("%d", i) << i << expected[i];
-        QTest::newRow("10 is lime") << 10 << clLime;
-        QTest::newRow("-1 is lime") << -1 << clLime;
-        QTest::newRow("INT_MIN is lime") << INT_MIN << clLime;
-    }
-
-    void paletteMapsIndexToColour() {
-        QFETCH(int, index);
-        QFETCH(TColor, colour);
-        QCOMPARE(ColorFromIndex(index), colour);
-    }
-
     void newPiecesTakeTheirColourFromTheIndexOnlyWhenSet() {
         TFixtureDir dir;
         TGame game(nullptr);

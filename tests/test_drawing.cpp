@@ -57,6 +57,16 @@ QString Name(TColor colour) {
         return QStringLiteral("red");
     case clNavy:
         return QStringLiteral("navy");
+    case clGreen:
+        return QStringLiteral("green");
+    case clMaroon:
+        return QStringLiteral("maroon");
+    case clAqua:
+        return QStringLiteral("aqua");
+    case clOlive:
+        return QStringLiteral("olive");
+    case clTeal:
+        return QStringLiteral("teal");
     default:
         return QStringLiteral("#%1").arg(colour & RGB_MASK, 6, 16, QLatin1Char('0'));
     }
@@ -193,6 +203,14 @@ void TestDrawing::pixels_data() {
     add("door 1: cross at the bottom right", doors, {39, 19}, clBlack);
     add("door 1: cross at the top right", doors, {39, 1}, clBlack);
     add("door 1: cross at the bottom left", doors, {21, 19}, clBlack);
+
+    // Every colour digit's door in the colour the level format names for it.
+    const TScene everyDoor{"D0D1D2D3D4D5D6D7D8D9\n"};
+    const TColor named[] = {clNavy,   clRed,  clGreen, clYellow, clFuchsia,
+                            clMaroon, clBlue, clAqua,  clOlive,  clTeal};
+    for (int digit = 0; digit < 10; ++digit)
+        add(qPrintable(QStringLiteral("door %1: its named colour").arg(digit)), everyDoor,
+            {20 * digit + 5, 2}, named[digit]);
 
     // Tiles are their colour inside a 2-pixel fuchsia border.
     const TScene balls{"B3B1\n"};

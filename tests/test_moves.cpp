@@ -7,6 +7,7 @@
 #include "kgame.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -111,6 +112,9 @@ private slots:
     void actDuringSlide_data();
     void actDuringSlide();
     void nestedSlidesStopAtTheBound();
+    void nestedSlideTakesLessThanHalfItsStack();
+    void fastPlayOnAnOpenRoomRefusesNoMove();
+    void slidesCutShortByANewLevelEndWithoutAPause();
     void slideEndedByAnErrorIsNoLongerUnderWay();
     void randomActsDuringSlides();
 };
@@ -620,6 +624,125 @@ void TestMoves::nestedSlidesStopAtTheBound() {
         QCOMPARE(board.Game.BallCount(), 1);
         QVERIFY(board.Selected() != NoBall);
     }
+}
+
+// The bound on nesting allows each slide StackPerSlide() bytes of stack; one level, from the
+// key's arrival in a pause to the next pause, must take at most half of that in this build.
+// Keys come here as posted events, taken by the event processing of a step; an X server's
+// key takes a longer way through Qt, about 550 bytes more (measured in the real game), which
+// the check adds with room to spare.
+void TestMoves::nestedSlideTakesLessThanHalfItsStack() {
+    TBoard board("B1" + QByteArray(2 * 60, ' ') + '\n'); // each level takes two cells
+    board.Show();
+    board.Select(QPoint(0, 0));
+    constexpr int Levels = 16;
+    QList<quintptr> places; // where the stack stood in the first pause of each level
+    int levels = 0;
+    board.Pauses.OnPause = [&](int) {
+        volatile char here = 0;
+        const auto place = quintptr(&here);
+        if (!places.isEmpty() && place >= places.last())
+            return; // a pause of a slide already counted
+        places << place;
+        if (++levels >= Levels)
+            return;
+        // Each nested slide takes one step to the right before its own first pause.
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(board.Widget(),
+                                        new QKeyEvent(type, Qt::Key_Right, Qt::NoModifier));
+    };
+    board.Move(dRight);
+    QCOMPARE(places.size(), Levels);
+    const auto perLevel = std::size_t((places.first() - places.last()) / (places.size() - 1));
+    qInfo("one nested slide takes %zu bytes of stack; %zu allowed; at most %d under way", perLevel,
+          TSelection::StackPerSlide(), TSelection::MaxSlidesUnderWay());
+    constexpr std::size_t WindowSystem = 1024;
+    QVERIFY(2 * (perLevel + WindowSystem) <= TSelection::StackPerSlide());
+}
+
+// Fast play on a large open room: two keys a second, each a slide of up to 40 cells, 2 s long,
+// so that the slides nest in each other's pauses and seldom all end. For five minutes of game
+// time (6,000 pauses of 50 ms), every move the way open slides. The keys come at their times
+// on the pause count; while nothing slides, time passes to the next key.
+void TestMoves::fastPlayOnAnOpenRoomRefusesNoMove() {
+    constexpr int Side = 41, PausesBetweenKeys = 10, Pauses = 5 * 60 * 20;
+    const QByteArray wall = QByteArray("W0").repeated(Side + 2) + '\n';
+    QByteArray level = wall;
+    for (int y = 0; y < Side; ++y)
+        level += "W0" + QByteArray(2 * Side, ' ') + "W0\n";
+    level += wall;
+    const int middle = Side / 2 + 1;
+    level[(middle * (Side + 2) + middle) * 2 + middle] = 'B'; // each row is 2 (Side + 2) + 1 long
+    level[(middle * (Side + 2) + middle) * 2 + middle + 1] = '1';
+    TBoard board(level);
+    board.Select(QPoint(middle, middle));
+    QVERIFY(board.Selected() == QPoint(middle, middle));
+
+    std::mt19937 random(20261224u);
+    int clock = 0, nextKey = 0, moves = 0, refused = 0, underWay = 0, deepest = 0;
+    auto press = [&] {
+        nextKey += PausesBetweenKeys;
+        const TDirections open = board.Game.Selection()->Ball()->OpenDirections();
+        QList<TDirection> ways;
+        for (TDirection way : {dLeft, dUp, dRight, dDown})
+            if (open.Contains(way))
+                ways << way;
+        const TDirection way = ways[std::uniform_int_distribution<int>(0, ways.size() - 1)(random)];
+        const int pauses = board.Pauses.Count();
+        deepest = std::max(deepest, ++underWay);
+        board.Move(way);
+        --underWay;
+        ++moves;
+        refused += board.Pauses.Count() == pauses;
+    };
+    board.Pauses.OnPause = [&](int) {
+        if (++clock >= nextKey && clock < Pauses)
+            press();
+    };
+    while (clock < Pauses) {
+        clock = std::max(clock, nextKey);
+        press();
+    }
+    qInfo("%d moves, %d slides under way at the most", moves, deepest);
+    QCOMPARE(refused, 0);
+    QVERIFY(moves >= Pauses / PausesBetweenKeys);
+    QCOMPARE(board.Game.BallCount(), 1);
+}
+
+// Slides nested through the keys Qt delivers in their steps, then a new level read in the
+// deepest one's pause: every slide it cut short ends at once, none with a pause of its own, so
+// that a storm's many nested slides do not hold the next level up for a pause each.
+void TestMoves::slidesCutShortByANewLevelEndWithoutAPause() {
+    TBoard board("B1" + QByteArray(2 * 60, ' ') + '\n');
+    board.Dir.Write(QStringLiteral("next.gme"), Rows({"B2  D2"}));
+    board.Show();
+    board.Select(QPoint(0, 0));
+    constexpr int Levels = 20;
+    QList<quintptr> places; // where the stack stood in the first pause of each level
+    int pausesAfterTheLoad = -1;
+    board.Pauses.OnPause = [&](int) {
+        if (pausesAfterTheLoad >= 0) {
+            ++pausesAfterTheLoad;
+            return;
+        }
+        volatile char here = 0;
+        const auto place = quintptr(&here);
+        if (!places.isEmpty() && place >= places.last())
+            return;
+        places << place;
+        if (places.size() == Levels) {
+            board.Game.LoadFromFile(QStringLiteral("next.gme"));
+            pausesAfterTheLoad = 0;
+            return;
+        }
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(board.Widget(),
+                                        new QKeyEvent(type, Qt::Key_Right, Qt::NoModifier));
+    };
+    board.Move(dRight);
+    QCOMPARE(places.size(), Levels);
+    QCOMPARE(pausesAfterTheLoad, 0);
+    QCOMPARE(board.Balls(), QList<QPoint>{QPoint(0, 0)});
 }
 
 // A win whose next level cannot be read raises out of the slide; that slide counts no more, so

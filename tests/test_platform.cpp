@@ -77,9 +77,18 @@ private slots:
         QTest::newRow("spaces around") << QByteArray(" 1.5 ") << QByteArray("2");
         QTest::newRow("below 1 keeps 1") << QByteArray("0.4") << QByteArray("1");
         QTest::newRow("0.5 keeps 1") << QByteArray("0.5") << QByteArray("1");
-        QTest::newRow("not a number is left to Qt") << QByteArray("big") << QByteArray("big");
-        QTest::newRow("empty is left to Qt") << QByteArray() << QByteArray();
-        QTest::newRow("infinite is left to Qt") << QByteArray("inf") << QByteArray("inf");
+        QTest::newRow("8 is the largest") << QByteArray("8.4") << QByteArray("8");
+        // Values that make no sense are ignored (empty: as if unset).
+        QTest::newRow("not a number") << QByteArray("big") << QByteArray();
+        QTest::newRow("a number and more") << QByteArray("2x") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("infinite") << QByteArray("inf") << QByteArray();
+        QTest::newRow("minus infinite") << QByteArray("-inf") << QByteArray();
+        QTest::newRow("not a number, said so") << QByteArray("nan") << QByteArray();
+        QTest::newRow("huge") << QByteArray("1e9") << QByteArray();
+        QTest::newRow("rounds above 8") << QByteArray("8.5") << QByteArray();
+        QTest::newRow("zero") << QByteArray("0") << QByteArray();
+        QTest::newRow("negative") << QByteArray("-2") << QByteArray();
     }
     void scaleFactorsAreWhole() {
         QFETCH(QByteArray, requested);

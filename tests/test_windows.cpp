@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
@@ -27,6 +28,25 @@
 #include <QTimer>
 
 #include <memory>
+
+// The titles of the dialogs shown while it lives.
+class TDialogsShown : public QObject {
+public:
+    TDialogsShown() { qApp->installEventFilter(this); }
+    ~TDialogsShown() override { qApp->removeEventFilter(this); }
+    TDialogsShown(const TDialogsShown&) = delete;
+    TDialogsShown& operator=(const TDialogsShown&) = delete;
+
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                Shown << dialog->windowTitle();
+        return false;
+    }
+};
 
 class TestWindows : public QObject, TWindowFixture {
     Q_OBJECT
@@ -51,33 +71,80 @@ private slots:
         QCOMPARE(Window()->pos(), QPoint(245, 110));
     }
 
-    void menuHasItsCaptionsShortcutsAndOrder() {
+    // Every menu item answers the keys a player reaches it with, its shortcut or Alt and the
+    // menu's letter then its own, and does what its caption says: a window comes up, or the
+    // selected ball moves. "&Reiniciar Jogo" and "Sai&r" share their letter, which therefore
+    // only steps between them, from the first item, lit as the menu opens, to the next one with
+    // the letter; Enter chooses.
+    void menuItemsAnswerTheirKeys_data() {
+        QTest::addColumn<QString>("keys"); // "Alt+J" presses J with Alt on the window
+        QTest::addColumn<QString>("effect");
+        const QString choice = QStringLiteral("window Selecione a fase");
+        const QString confirm = QStringLiteral("window Confirm");
+        const QString help = QStringLiteral("window Ajuda do K");
+        QTest::newRow("F2") << "F2" << choice;
+        QTest::newRow("Novo") << "Alt+J N" << choice;
+        QTest::newRow("F5") << "F5" << confirm;
+        QTest::newRow("Reiniciar Jogo") << "Alt+J R R Return" << confirm;
+        QTest::newRow("Sair") << "Alt+J R Return"
+                              << "closed";
+        QTest::newRow("Topo") << "Alt+D T"
+                              << "ball 3,1";
+        QTest::newRow("Direita") << "Alt+D D"
+                                 << "ball 5,3";
+        QTest::newRow("Esquerda") << "Alt+D E"
+                                  << "ball 1,3";
+        QTest::newRow("Baixo") << "Alt+D B"
+                               << "ball 3,5";
+        QTest::newRow("F1") << "F1" << help;
+        QTest::newRow("Indice") << "Alt+U I" << help;
+        QTest::newRow("Sobre") << "Alt+U O"
+                               << "window Sobre o K";
+    }
+    void menuItemsAnswerTheirKeys() {
+        QFETCH(QString, keys);
+        QFETCH(QString, effect);
+        // A ball in the middle of a walled room, two cells from each wall.
+        FDir->Write(QStringLiteral("Fase2.gme"), "W0W0W0W0W0W0W0\n"
+                                                 "W0          W0\n"
+                                                 "W0          W0\n"
+                                                 "W0    B1    W0\n"
+                                                 "W0          W0\n"
+                                                 "W0          W0\n"
+                                                 "W0W0W0W0W0W0W0\n");
         StartWindow();
-        QMenuBar* bar = Window()->findChild<QMenuBar*>(QStringLiteral("mmPrincipal"));
-        QVERIFY(bar);
-        QStringList seen;
-        for (QAction* top : bar->actions()) {
-            seen << top->menu()->objectName() + "=" + top->text();
-            for (QAction* item : top->menu()->actions())
-                seen << "  " + (item->isSeparator() ? item->objectName() + "=-"
-                                                    : item->objectName() + "=" + item->text() +
-                                                          "|" + item->shortcut().toString());
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        QVERIFY(Game()->Selection()->Ball());
+
+        QString shown;
+        WhenModal([&](QWidget* window) {
+            shown = window->windowTitle();
+            KeyTo(window, Qt::Key_Escape);
+        });
+        const auto stopWaiting = qScopeGuard([] { StopWaitingForModal(); });
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            const QKeySequence sequence(key);
+            const Qt::Key code = sequence[0].key();
+            const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, code, modifiers);
+            } else {
+                Window()->activateWindow();
+                QApplication::setActiveWindow(Window());
+                QTest::keyClick(Window(), code, modifiers);
+            }
         }
-        const QStringList expected = {"Jogo1=&Jogo",
-                                      "  ReiniciarJogo1=&Reiniciar Jogo|F5",
-                                      "  mnNovo=&Novo|F2",
-                                      "  N2=-",
-                                      "  Sair1=Sai&r|",
-                                      "Direcao1=&Direcao",
-                                      "  opo1=&Topo|",
-                                      "  Direita1=&Direita|",
-                                      "  Esquerda1=&Esquerda|",
-                                      "  Baixo1=&Baixo|",
-                                      "Ajuda1=Aj&uda",
-                                      "  Ajuda2=&Indice|F1",
-                                      "  N1=-",
-                                      "  Sobre1=S&obre...|"};
-        QCOMPARE(seen, expected);
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+
+        const TBall* ball = Game()->Selection()->Ball();
+        const QString seen = !shown.isEmpty()         ? "window " + shown
+                             : !Window()->isVisible() ? QStringLiteral("closed")
+                             : ball ? QStringLiteral("ball %1,%2").arg(ball->X()).arg(ball->Y())
+                                    : QStringLiteral("no ball");
+        QCOMPARE(seen, effect);
     }
 
     // A separator is a line only: no text of the menu's colour shows in its row.
@@ -195,6 +262,65 @@ private slots:
                  qPrintable(QStringLiteral("%1 left, %2 right").arg(leftMargin).arg(rightMargin)));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
+    // The level choice as the player meets it: its texts, the field named by "Fase:", the
+    // controls' sizes, the focus in the number first and Tab going round the number and OK.
+    void levelDialogShowsItsTextsSizesAndTabOrder() {
+        StartWindow();
+        QMap<QString, QString> texts;
+        QMap<QString, QSize> sizes;
+        QStringList focus;
+        QWidget* buddy = nullptr;
+        WhenModal([&](QWidget* dialog) {
+            auto* fase = dialog->findChild<QLabel*>(QStringLiteral("Label1"));
+            auto* range = dialog->findChild<QLabel*>(QStringLiteral("Label2"));
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btnOK"));
+            auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"));
+            QVERIFY(fase && range && ok && number);
+            texts = {{"Label1", fase->text()}, {"Label2", range->text()}, {"btnOK", ok->text()}};
+            sizes = {{"edtNumFase", number->size()}, {"btnOK", ok->size()}};
+            buddy = fase->buddy() == number ? number : nullptr;
+            for (int i = 0; i < 3; ++i) {
+                focus << (QApplication::focusWidget() == number ? QStringLiteral("edtNumFase")
+                          : QApplication::focusWidget() == ok   ? QStringLiteral("btnOK")
+                                                                : QStringLiteral("other"));
+                KeyTo(dialog, Qt::Key_Tab);
+            }
+            KeyTo(dialog, Qt::Key_Escape);
+        });
+        Key(Qt::Key_F2);
+        const QMap<QString, QString> expectedTexts = {
+            {"Label1", "Fase:"}, {"Label2", "(1-99)"}, {"btnOK", "OK"}};
+        QCOMPARE(texts, expectedTexts);
+        QVERIFY2(buddy, "\"Fase:\" names the number field");
+        const QMap<QString, QSize> expectedSizes = {{"edtNumFase", QSize(52, 21)},
+                                                    {"btnOK", QSize(36, 23)}};
+        QCOMPARE(sizes, expectedSizes);
+        QCOMPARE(focus, QStringList({"edtNumFase", "btnOK", "edtNumFase"}));
+    }
+
+    // The close box answers Cancel: the number in the field is not played. OK clicked plays it.
+    void levelDialogsCloseBoxCancelsAndOkPlays_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("close box") << true;
+        QTest::newRow("OK clicked") << false;
+    }
+    void levelDialogsCloseBoxCancelsAndOkPlays() {
+        QFETCH(bool, closeBox);
+        StartWindow();
+        WhenModal([&](QWidget* dialog) {
+            dialog->findChild<QSpinBox*>(QStringLiteral("edtNumFase"))->setValue(7);
+            if (closeBox)
+                dialog->close(); // what a close box or the window manager asks for
+            else
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")),
+                                  Qt::LeftButton);
+        });
+        Key(Qt::Key_F2);
+        QCOMPARE(Game()->FileName(), closeBox ? QString() : QStringLiteral("Fase7.gme"));
+        QCOMPARE(Game()->BallCount(), closeBox ? 0 : 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The spin box shows its number in the locale's digits ("٩" in Arabic) and the dialog reads
@@ -417,8 +543,8 @@ private slots:
         QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
     }
 
-    // Closing the main window in a pause of a slide: the slide ends at its next step, with no
-    // pause, and the run ends with it.
+    // Closing the main window in a pause of a slide: the slide ends there, with no further step
+    // or pause, and the run ends with it.
     void closingDuringASlideEndsItAndTheRun() {
         StartWindow();
         FDir->Write(QStringLiteral("Fase2.gme"), "B1" + QByteArray(2 * 40, ' ') + "\n");
@@ -438,9 +564,78 @@ private slots:
         deadline.start(10000);
         QCOMPARE(Application.Run(), 0);
         QCOMPARE(FPauses->Count(), 3);
-        QCOMPARE(ball->X(), 4);
+        QCOMPARE(ball->X(), 3);
         QVERIFY(!Window()->isVisible());
         QVERIFY(!Application.Terminated());
+    }
+
+    // Closing the main window in the pause of the step just before an absorption, a winning
+    // one or not: the run ends and no dialog opens. The close is made in the pause, or waits
+    // among the events as a window manager's close request does while the game sleeps.
+    void closingBeforeAnAbsorptionEndsTheRunWithNoDialog_data() {
+        QTest::addColumn<QByteArray>("level");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<int>("ballsLeft"); // -1: the board was cleared for the level choice
+        const QByteArray winning = "B1    D1\n";
+        const QByteArray notWinning = "B1    D1\nB1      \n";
+        QTest::newRow("winning, closed in the pause") << winning << false << 1;
+        QTest::newRow("winning, close waiting") << winning << true << -1;
+        QTest::newRow("not winning, closed in the pause") << notWinning << false << 2;
+        QTest::newRow("not winning, close waiting") << notWinning << true << 1;
+    }
+    void closingBeforeAnAbsorptionEndsTheRunWithNoDialog() {
+        QFETCH(QByteArray, level);
+        QFETCH(bool, queued);
+        QFETCH(int, ballsLeft);
+        StartWindow();
+        FDir->Write(QStringLiteral("Fase2.gme"), level);
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        QVERIFY(Game()->Selection()->Ball());
+
+        TDialogsShown dialogs;
+        FPauses->OnPause = [&](int pause) {
+            if (pause != 3) // the third step is the door's
+                return;
+            if (queued)
+                QCoreApplication::postEvent(Window()->windowHandle(), new QCloseEvent);
+            else
+                Window()->close();
+        };
+        QTimer::singleShot(0, [&] { Key(Qt::Key_Right); });
+        QTimer deadline; // a dialog that holds the run up fails the test instead
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            QCoreApplication::exit(1);
+        });
+        deadline.start(5000);
+        QCOMPARE(Application.Run(), 0);
+        QCOMPARE(dialogs.Shown, QStringList());
+        QCOMPARE(FPauses->Count(), 3);
+        QVERIFY(!Window()->isVisible());
+        QCOMPARE(ballsLeft < 0 ? Game()->Points().Count() : Game()->BallCount(),
+                 std::max(ballsLeft, 0));
+    }
+
+    // A wait for a window that never comes fails at its deadline and ends there: the window
+    // that comes afterwards is not answered by it.
+    void aWaitForAModalWindowEndsAtItsDeadline() {
+        QStringList missed;
+        const TModalMissHandler previous =
+            SetModalMissHandler([&](const QString& message) { missed << message; });
+        const auto restore = qScopeGuard([&] { SetModalMissHandler(previous); });
+        bool answered = false;
+        WhenModal([&](QWidget*) { answered = true; }, 50);
+        QTest::qWait(200);
+        QCOMPARE(missed, QStringList{QStringLiteral("no modal window came within 50 ms")});
+        QDialog later;
+        QTimer::singleShot(100, &later, &QDialog::reject);
+        later.exec();
+        QVERIFY(!answered);
+        QVERIFY(!StopWaitingForModal());
     }
 
     void exitClosesTheWindow() {

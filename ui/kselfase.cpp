@@ -1,5 +1,6 @@
 #include "kselfase.h"
 
+#include "scalefactor.h"
 #include "ui_kselfase.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ TfrmSelFase::TfrmSelFase(TComponent* AOwner)
     : TForm(AOwner, new QDialog(WindowFor(AOwner))), FUi(std::make_unique<Ui::TfrmSelFase>()) {
     auto* dialog = static_cast<QDialog*>(Handle());
     FUi->setupUi(dialog);
+    FitTextToWholeScale(dialog);
     // The labels take the width their text needs in the window's font, so that "Fase:" and
     // "(1-99)" show whole whatever the desktop's fonts are.
     FUi->Label1->adjustSize();

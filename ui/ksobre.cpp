@@ -1,6 +1,7 @@
 #include "ksobre.h"
 
 #include "credits.h"
+#include "scalefactor.h"
 #include "ui_ksobre.h"
 
 #include <QShortcut>
@@ -30,6 +31,7 @@ TfrmSobre::TfrmSobre(TComponent* AOwner)
     : TForm(AOwner, new QDialog(WindowFor(AOwner))), FUi(std::make_unique<Ui::TfrmSobre>()) {
     auto* dialog = static_cast<QDialog*>(Handle());
     FUi->setupUi(dialog);
+    FitTextToWholeScale(dialog);
     dialog->setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint);
 

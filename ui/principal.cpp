@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "exgamefile.h"
 #include "kajuda.h"
+#include "scalefactor.h"
 #include "ui_principal.h"
 
 #include <QIcon>
@@ -32,6 +33,7 @@ TfrmPrincipal::TfrmPrincipal(TComponent* AOwner)
     : TForm(AOwner, new QMainWindow), FUi(std::make_unique<Ui::TfrmPrincipal>()) {
     auto* window = static_cast<QMainWindow*>(Handle());
     FUi->setupUi(window);
+    FitTextToWholeScale(window);
     window->setWindowTitle(QStringLiteral(K_TITLE));
     window->setWindowIcon(QIcon(QStringLiteral(":/icons/k.png")));
     window->move(245, 110);
