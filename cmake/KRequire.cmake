@@ -17,7 +17,7 @@ endfunction()
 # modules join find_package's lists of packages found and not found, so that the summary has
 # them too.
 function(k_need name found option package)
-    k_purpose(${name} ${option} ${package})
+    k_purpose(${name} "${option}" ${package})
     set(list PACKAGES_NOT_FOUND)
     if(found)
         set(list PACKAGES_FOUND)
@@ -31,7 +31,7 @@ endfunction()
 # k_require_package(NAME DEBIAN_PACKAGE OPTION [find_package arguments...]): OPTION needs it.
 macro(k_require_package name package option)
     find_package(${name} QUIET ${ARGN})
-    k_purpose(${name} ${option} ${package})
+    k_need(${name} "${${name}_FOUND}" "${option}" ${package})
 endmacro()
 
 # k_require_program(VARIABLE PROGRAM DEBIAN_PACKAGE OPTION): the program's path in VARIABLE.
