@@ -6,7 +6,7 @@
 #include "support.h"
 
 #include "application.h"
-#include "kgame.h"
+#include "exgamefile.h"
 #include "principal.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The board of the main window: a new game asks which level to play.
 
-#include "kgame.h"
+#include "exgamefile.h"
 
 #include "kselfase.h"
 #include "ksobre.h"

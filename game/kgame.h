@@ -6,6 +6,7 @@
 #include "graphics.h"
 #include "objectlist.h"
 #include "palette.h"
+#include "picturesizes.h"
 
 #include <QString>
 
@@ -42,7 +43,7 @@ private:
 // One occupied cell of the board: a lightweight control of one cell, painted by the board.
 class TGamePoint : public TGraphicControl {
 public:
-    static constexpr int32_t CellSize() { return 20; }
+    static constexpr int32_t CellSize() { return PictureCell; }
 
     // Enters the board's list of pieces, in creation order, and stands on (AX, AY).
     TGamePoint(TGame* AOwner, int32_t AX, int32_t AY);
@@ -109,7 +110,7 @@ protected:
 // Frames the selected ball and carries out its moves.
 class TSelection : public TGraphicControl {
 public:
-    static constexpr int32_t MarkerSize() { return TGamePoint::CellSize() + 8; }
+    static constexpr int32_t MarkerSize() { return MarkerPicture; }
     // How many slides may run one inside another. Each takes about 2 KB of stack (3.3 KB under
     // AddressSanitizer): at most some 70 KB (110 KB), little even of a 1 MB stack.
     static constexpr int MaxSlidesUnderWay() { return 32; }
@@ -209,15 +210,4 @@ public:
 
 private:
     QString FFileName; // the last level file read completely
-};
-
-// The board the main window uses: a new game asks for the level number, and About shows the
-// About window.
-class TExGameFile : public TGameFile {
-public:
-    using TGameFile::TGameFile;
-
-    void About() override;
-    void NewGame() override;
-    virtual bool SelectLevel();
 };

@@ -14,7 +14,7 @@ static_assert(ColorFromIndex(0) == clNavy && ColorFromIndex(1) == clRed &&
 
 void PrepareBitmap(TBitmap& Image) {
     Image.TransparentMode = TTransparentMode::tmFixed;
-    Image.TransparentColor = clFuchsia;
+    Image.TransparentColor = PictureTransparent;
     Image.Transparent = true;
 }
 

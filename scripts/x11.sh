@@ -39,11 +39,11 @@ k_windows() {
     xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null
 }
 
-# k_wait_window PID TITLE-REGEX [EXCEPT-ID]: prints the id of such a window other than
-# EXCEPT-ID, within 10 s; fails at once, saying so, when the process ends first.
+# k_wait_window PID TITLE-REGEX [EXCEPT-ID] [SECONDS]: prints the id of such a window other
+# than EXCEPT-ID, within SECONDS (10); fails at once, saying so, when the process ends first.
 k_wait_window() {
-    local pid=$1 title=$2 except=${3:-} id
-    for _ in $(seq 100); do
+    local pid=$1 title=$2 except=${3:-} seconds=${4:-10} id
+    for _ in $(seq $((seconds * 10))); do
         for id in $(k_windows "$pid" "$title"); do
             if [ "$id" != "$except" ]; then
                 echo "$id"
@@ -56,7 +56,28 @@ k_wait_window() {
         fi
         sleep 0.1
     done
-    echo "no window titled '$title' within 10 s" >&2
+    echo "no window titled '$title' within $seconds s" >&2
+    return 1
+}
+
+# k_wait_either PID FIRST-REGEX SECOND-REGEX [SECONDS]: whichever of the two windows shows
+# first, within SECONDS (10): prints "first ID" or "second ID". A check that a window does
+# not come waits so for a window that must come after it, instead of for a time that a slow
+# machine may not keep.
+k_wait_either() {
+    local pid=$1 first=$2 second=$3 seconds=${4:-10} id
+    for _ in $(seq $((seconds * 10))); do
+        id=$(k_windows "$pid" "$first" | head -1)
+        [ -n "$id" ] && { echo "first $id"; return 0; }
+        id=$(k_windows "$pid" "$second" | head -1)
+        [ -n "$id" ] && { echo "second $id"; return 0; }
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "the game ended before a window titled '$first' or '$second' showed" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window titled '$first' or '$second' within $seconds s" >&2
     return 1
 }
 
@@ -71,9 +92,14 @@ k_window_gone() {
     return 1
 }
 
-# k_press WINDOW KEY...: focuses the window and types the keys at it, a little apart.
+# k_press WINDOW KEY...: focuses the window and types the keys at it, a little apart. Fails,
+# saying so and typing nothing, when the window cannot be focused within 5 s: keys typed then
+# would go to whichever window has the focus.
 k_press() {
-    xdotool windowfocus --sync "$1" 2>/dev/null
+    if ! timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null; then
+        echo "cannot focus window $1" >&2
+        return 1
+    fi
     sleep 0.2 # Qt takes the focus change before the keys
     shift
     xdotool key --delay 30 "$@"

@@ -1,7 +1,7 @@
 #include "driver.h"
 
 #include "credits.h"
-#include "kgame.h"
+#include "exgamefile.h"
 #include "principal.h"
 
 #include <QAction>

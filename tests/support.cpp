@@ -1,7 +1,7 @@
 #include "support.h"
 
 #include "kgame.h"
-#include "solver.h"
+#include "picturesizes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,19 +11,20 @@
 TFixtureDir::TFixtureDir() : FPrevious(QDir::currentPath()) {
     QDir::setCurrent(FDir.path());
 
-    QImage balls(200, 20, QImage::Format_RGB32);
-    balls.fill(clFuchsia);
+    constexpr int cell = PictureCell;
+    QImage balls(cell * BallTiles, cell, QImage::Format_RGB32);
+    balls.fill(PictureTransparent);
     QPainter painter(&balls);
-    for (int i = 0; i < 10; ++i)
-        painter.fillRect(20 * i + 2, 2, 16, 16, QColor::fromRgb(ColorFromIndex(i)));
+    for (int i = 0; i < BallTiles; ++i)
+        painter.fillRect(cell * i + 2, 2, cell - 4, cell - 4, QColor::fromRgb(ColorFromIndex(i)));
     painter.end();
     Write(QStringLiteral("ball.sys"), Png(balls));
 
-    QImage wall(20, 20, QImage::Format_RGB32);
+    QImage wall(cell, cell, QImage::Format_RGB32);
     wall.fill(FixtureWall);
     Write(QStringLiteral("wall.sys"), Png(wall));
 
-    QImage selection(28, 28, QImage::Format_RGB32);
+    QImage selection(MarkerPicture, MarkerPicture, QImage::Format_RGB32);
     selection.fill(FixtureSelection);
     Write(QStringLiteral("selection.sys"), Png(selection));
 
@@ -90,20 +91,6 @@ void Push(TSelection& marker, TDirection direction) {
         marker.MoveDown();
         break;
     }
-}
-
-TDirection GameDirection(klevel::TDirection direction) {
-    switch (direction) {
-    case klevel::TDirection::Left:
-        return dLeft;
-    case klevel::TDirection::Right:
-        return dRight;
-    case klevel::TDirection::Up:
-        return dUp;
-    case klevel::TDirection::Down:
-        break;
-    }
-    return dDown;
 }
 
 Qt::Key ArrowKey(TDirection direction) {

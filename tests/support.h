@@ -15,10 +15,6 @@
 #include <cstdint>
 #include <functional>
 
-namespace klevel {
-enum class TDirection : std::uint8_t;
-}
-
 // Colours of the fixture pictures, chosen apart from every palette colour.
 constexpr TColor FixtureWall = 0xFF808080;
 constexpr TColor FixtureBackground = 0xFF102030;
@@ -82,7 +78,5 @@ private:
 
 // A push of the selected ball, as the Direcao menu's items make it.
 void Push(TSelection& marker, TDirection direction);
-// The game's direction of a solver's move.
-TDirection GameDirection(klevel::TDirection direction);
 // The arrow key that pushes the selected ball that way.
 Qt::Key ArrowKey(TDirection direction);

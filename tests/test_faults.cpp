@@ -4,8 +4,8 @@
 #include "driver.h"
 #include "support.h"
 
+#include "exgamefile.h"
 #include "filestream.h"
-#include "kgame.h"
 
 #include <QDir>
 #include <QFile>

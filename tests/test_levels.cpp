@@ -1,11 +1,11 @@
 // Every shipped level is played to its win on the real board, along the solver's shortest
 // solution: the solver's rules and the game's must agree move for move.
 
+#include "solverdirection.h"
 #include "support.h"
 
 #include "kgame.h"
 #include "levelsource.h"
-#include "solver.h"
 
 #include <QDir>
 #include <QFile>

@@ -34,9 +34,9 @@ QPoint Centre(QPoint cell) {
 }
 
 // A level read from a file onto a board of its own, with its pauses counted and its wins too.
-class TBoard {
+class TLoadedLevel {
 public:
-    explicit TBoard(const QByteArray& level) {
+    explicit TLoadedLevel(const QByteArray& level) {
         Dir.Write(QStringLiteral("level.gme"), level);
         Game.LoadFromFile(QStringLiteral("level.gme"));
         Game.SetOnGameWin([this](TComponent*) { ++Wins; });
@@ -165,7 +165,7 @@ void TestMoves::slide() {
     QFETCH(int, pauses);
     QFETCH(int, wins);
 
-    TBoard board(level);
+    TLoadedLevel board(level);
     if (from != NoBall)
         board.Select(from);
     const TWeakRef<TBall> ball(from == NoBall ? board.FirstBall() : board.BallAt(from));
@@ -189,7 +189,7 @@ void TestMoves::slide() {
     if (from != NoBall && to != Gone) {
         QCOMPARE(board.Marker().Ball(), ball.Get());
         QVERIFY(board.Marker().Visible());
-        QCOMPARE(board.MarkerAt(), TBoard::Framing(to));
+        QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(to));
     }
     QCOMPARE(board.Balls().size(), board.Game.BallCount());
 }
@@ -212,8 +212,8 @@ void TestMoves::markerDuringAndAfterSlide() {
     QFETCH(QPoint, to);
     QFETCH(bool, shownWhileSliding);
 
-    TBoard board(Rows({"      W0      ", "              ", "              ", "W0    B1    W0",
-                       "              ", "              ", "      W0      "}));
+    TLoadedLevel board(Rows({"      W0      ", "              ", "              ", "W0    B1    W0",
+                             "              ", "              ", "      W0      "}));
     board.Show();
     const QPoint from(3, 3);
     board.Select(from);
@@ -230,10 +230,10 @@ void TestMoves::markerDuringAndAfterSlide() {
     QCOMPARE(board.Pauses.Count(), 3);
     QCOMPARE(seenShown, QList<bool>(3, shownWhileSliding));
     if (shownWhileSliding)
-        QCOMPARE(seenAt, QList<QPoint>(3, TBoard::Framing(from)));
+        QCOMPARE(seenAt, QList<QPoint>(3, TLoadedLevel::Framing(from)));
     QCOMPARE(board.Selected(), to);
     QVERIFY(board.Marker().Visible());
-    QCOMPARE(board.MarkerAt(), TBoard::Framing(to));
+    QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(to));
 
     // The wall the ball stopped at was created after the marker; the marker's overhang over
     // it is still the marker's.
@@ -289,14 +289,14 @@ void TestMoves::tabCycling() {
     QFETCH(int, modifiers);
     QFETCH(QPoint, expected);
 
-    TBoard board(level);
+    TLoadedLevel board(level);
     board.Show();
     board.Select(selected);
     QTest::keyClick(board.Widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(board.Selected(), expected);
     QCOMPARE(board.Marker().Visible(), expected != NoBall);
     if (expected != NoBall)
-        QCOMPARE(board.MarkerAt(), TBoard::Framing(expected));
+        QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(expected));
     QCOMPARE(board.Pauses.Count(), 0);
 }
 
@@ -347,7 +347,7 @@ void TestMoves::keys() {
     QFETCH(QPoint, first);
 
     // Pieces in file order: 0 ball, 1 wall, 2 ball, 3 ball.
-    TBoard board(Rows({"B1        W0", "  B2  B3    ", "            "}));
+    TLoadedLevel board(Rows({"B1        W0", "  B2  B3    ", "            "}));
     board.Show();
     const TWeakRef<TBall> ball(board.BallAt(QPoint(0, 0)));
     board.Select(QPoint(0, 0));
@@ -357,7 +357,7 @@ void TestMoves::keys() {
 }
 
 void TestMoves::keysActOnRelease() {
-    TBoard board(Rows({"B1      W0", "B2        "}));
+    TLoadedLevel board(Rows({"B1      W0", "B2        "}));
     board.Show();
     board.Select(QPoint(0, 0));
 
@@ -400,7 +400,7 @@ void TestMoves::clickSelectsBall() {
     QFETCH(QPoint, at);
     QFETCH(QPoint, selected);
 
-    TBoard board(Rows({"  D1    B3", "W0  B2    "}));
+    TLoadedLevel board(Rows({"  D1    B3", "W0  B2    "}));
     board.Show();
     board.Select(QPoint(4, 0));
     board.Widget()->clearFocus();
@@ -408,7 +408,7 @@ void TestMoves::clickSelectsBall() {
 
     QTest::mouseClick(board.Widget(), Qt::MouseButton(button), Qt::NoModifier, at);
     QCOMPARE(board.Selected(), selected);
-    QCOMPARE(board.MarkerAt(), TBoard::Framing(selected));
+    QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(selected));
     if (selected != QPoint(4, 0))
         QVERIFY(board.Game.Focused());
 }
@@ -430,7 +430,7 @@ void TestMoves::clickOnShownMarker() {
     QFETCH(bool, markerShown);
     QFETCH(QPoint, selected);
 
-    TBoard board(Rows({"      ", "  B1B2", "      "}));
+    TLoadedLevel board(Rows({"      ", "  B1B2", "      "}));
     board.Show();
     board.Select(QPoint(1, 1));
     board.Game.Selection()->SetShown(markerShown);
@@ -523,7 +523,7 @@ void TestMoves::actDuringSlide() {
     QFETCH(int, pauses);
     QFETCH(int, wins);
 
-    TBoard board(level);
+    TLoadedLevel board(level);
     board.Dir.Write(QStringLiteral("other.gme"), Rows({"W0B3", "  B4"}));
     board.Show();
     board.Select(from);
@@ -563,7 +563,7 @@ void TestMoves::actDuringSlide() {
     QCOMPARE(board.Game.BallCount(), balls.size());
     QCOMPARE(board.Selected(), selected);
     if (selected != NoBall)
-        QCOMPARE(board.MarkerAt(), TBoard::Framing(selected));
+        QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(selected));
     else
         QVERIFY(!board.Marker().Visible());
     QCOMPARE(board.Pauses.Count(), pauses);
@@ -584,7 +584,7 @@ void TestMoves::actDuringSlide() {
 // The slides nest up to the bound; a move beyond it does nothing, one below it slides. Once all
 // have ended, moves nest as deep again.
 void TestMoves::nestedSlidesStopAtTheBound() {
-    TBoard board(Rows({"W0W0W0W0W0W0W0W0W0", "W0B1            W0", "W0W0W0W0W0W0W0W0W0"}));
+    TLoadedLevel board(Rows({"W0W0W0W0W0W0W0W0W0", "W0B1            W0", "W0W0W0W0W0W0W0W0W0"}));
     board.Select(QPoint(1, 1));
     const int bound = TSelection::MaxSlidesUnderWay();
 
@@ -625,7 +625,7 @@ void TestMoves::nestedSlidesStopAtTheBound() {
 // A win whose next level cannot be read raises out of the slide; that slide counts no more, so
 // that errors, however many, never use up the nesting.
 void TestMoves::slideEndedByAnErrorIsNoLongerUnderWay() {
-    TBoard board(Rows({"B1D1"}));
+    TLoadedLevel board(Rows({"B1D1"}));
     board.Game.SetOnGameWin([&](TComponent*) {
         ++board.Wins;
         board.Game.LoadFromFile(QStringLiteral("Fase42.gme"));
@@ -661,7 +661,7 @@ void TestMoves::randomActsDuringSlides() {
         Rows({"B1          W0  ", "    B2          ", "D2    W0      B1", "          D1    ",
               "  W0      B2    "}),
     };
-    TBoard board(levels[0]);
+    TLoadedLevel board(levels[0]);
     for (int i = 0; i < levels.size(); ++i)
         board.Dir.Write(QStringLiteral("Fase%1.gme").arg(i), levels[i]);
     board.Show();
@@ -703,7 +703,7 @@ void TestMoves::randomActsDuringSlides() {
         const TBall* selected = board.Marker().Ball();
         if (selected && points.IndexOf(selected) < 0)
             fail(QStringLiteral("the marker holds a ball not on the board"));
-        if (settled && selected && board.MarkerAt() != TBoard::Framing(CellOf(selected)))
+        if (settled && selected && board.MarkerAt() != TLoadedLevel::Framing(CellOf(selected)))
             fail(QStringLiteral("the marker does not frame its ball"));
         if (settled && winDue && board.Game.BallCount() == 0)
             fail(QStringLiteral("the last ball went without a win"));

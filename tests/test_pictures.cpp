@@ -6,6 +6,7 @@
 #include "support.h"
 
 #include "kgame.h"
+#include "palette.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,11 @@ namespace {
 constexpr double MinContrast = 3.0;
 constexpr double MinDeltaE = 10.0;
 
-constexpr int Digits = 10;
-const char* const DigitNames[Digits] = {"navy",   "red",  "green", "yellow", "fuchsia",
-                                        "maroon", "blue", "aqua",  "olive",  "teal"};
+constexpr int Digits = int(Palette.size());
+// The palette's names are literals, so each ends in a NUL as printf wants.
+const char* DigitName(int digit) {
+    return PaletteNames[size_t(digit)].data();
+}
 
 // A frame of walls around a row of the ten balls above a row of the ten doors, every piece
 // with floor all round.
@@ -308,17 +311,17 @@ private slots:
 
             std::printf("%d  %-8s %5.2f (%5.2f) %5.2f (%5.2f) %5.2f (%5.2f) %5.2f (%5.2f) %-8s "
                         "%5.1f vs %-6s %5.1f vs %-6s\n",
-                        i, DigitNames[i], fillMean, fillLeast, crossMean, crossLeast, doorMean,
-                        doorLeast, ringMean, ringLeast, DigitNames[nearest], ballGap,
-                        DigitNames[ballNext], doorGap, DigitNames[doorNext]);
+                        i, DigitName(i), fillMean, fillLeast, crossMean, crossLeast, doorMean,
+                        doorLeast, ringMean, ringLeast, DigitName(nearest), ballGap,
+                        DigitName(ballNext), doorGap, DigitName(doorNext));
 
-            const QString digit = QStringLiteral("%1 (%2)").arg(i).arg(DigitNames[i]);
+            const QString digit = QStringLiteral("%1 (%2)").arg(i).arg(DigitName(i));
             hold(doorLeast, MinContrast, QStringLiteral("door %1 against the floor").arg(digit));
             hold(ringLeast, MinContrast,
                  QStringLiteral("ball %1's ring against the floor").arg(digit));
             if (nearest != i)
                 misses << QStringLiteral("ball %1's body %2 is nearest %3")
-                              .arg(digit, Hex(body[i]), DigitNames[nearest]);
+                              .arg(digit, Hex(body[i]), DigitName(nearest));
             hold(ballGap, MinDeltaE,
                  QStringLiteral("ball %1 against ball %2").arg(digit).arg(ballNext));
             hold(doorGap, MinDeltaE,

@@ -3,11 +3,11 @@
 // the end stays where it was after the first level.
 
 #include "driver.h"
+#include "solverdirection.h"
 #include "support.h"
 
-#include "kgame.h"
+#include "exgamefile.h"
 #include "levelsource.h"
-#include "solver.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "support.h"
 
 #include "credits.h"
-#include "kgame.h"
+#include "exgamefile.h"
 #include "principal.h"
 
 #include <QAction>

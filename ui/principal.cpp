@@ -3,8 +3,8 @@
 #include "application.h"
 #include "credits.h"
 #include "dialogs.h"
+#include "exgamefile.h"
 #include "kajuda.h"
-#include "kgame.h"
 #include "ui_principal.h"
 
 #include <QIcon>

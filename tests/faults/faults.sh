@@ -3,22 +3,28 @@
 # each one brings up an error box, the game goes on running, and after the box is closed F2 and
 # a valid level still play (the window takes the level's width). The game writes nothing: its
 # folder and its HOME are compared before and after every run. The boxes' texts are checked by
-# test_faults, offscreen. Usage: faults.sh GAME DATA_DIR
+# test_faults, offscreen. The bounds come from the game's code and the noise from a seed
+# (K_FAULTS_SEED, printed), both through faultfiles. Usage: faults.sh GAME FAULTFILES DATA_DIR
 set -u
 game=$(realpath "$1")
-data=$(realpath "$2")
+files=$(realpath "$2")
+data=$(realpath "$3")
 root=$(mktemp -d)
 trap 'k_stop "${pid:-}"; k_x_stop; rm -rf "$root"' EXIT
 . "$(dirname "$(readlink -f "$0")")/../../scripts/x11.sh"
 k_x_start -screen 0 1280x1024x24 || exit 1
 
 failures=0
+# max_file_bytes, max_board_cells, cell_pixels
+eval "$("$files" limits)" || { echo "faultfiles limits failed"; exit 1; }
+seed=${K_FAULTS_SEED:-20}
+echo "noise with K_FAULTS_SEED=$seed"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/config" XDG_CACHE_HOME="$root/home/cache"
 export XDG_DATA_HOME="$root/home/data" XDG_RUNTIME_DIR="$root/home/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# Level 9 is 31 cells wide, so the window fits it at 620 pixels.
+# Level 9 is 31 cells wide, and the window fits it exactly.
 wide="W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0"
 middle="W0B1                                                      D1W0"
 
@@ -39,8 +45,7 @@ change() {
 
 wait_for() { k_wait_window "$pid" "$1"; }
 gone() { k_window_gone "$pid" "$1"; }
-shown() { k_windows "$pid" "$1"; }
-press() { k_press "$@"; }
+press() { k_press "$@" || { fail "keys for a window that cannot be focused"; return 1; }; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the game is no longer running"; }
 width() { xwininfo -id "$main" | awk '/Width:/ {print $2}'; }
 
@@ -60,9 +65,38 @@ expect_error() {
     gone '^Error$' || fail "the error box stays open"
     alive
 }
+# The game takes keys in order, so a window that a later key brings up shows that the earlier
+# ones are done: what they did not bring up by then will not come. A check for a window that
+# must not show waits so, never for a time that a slow machine may not keep.
+#
+# No level choice: F2, then F1, whose help window must come, not the level choice.
+no_level_choice() {
+    press "$main" F2 F1 || return 1
+    local seen
+    seen=$(k_wait_either "$pid" '^Selecione a fase$' '^Ajuda do K$') ||
+        { fail "neither the help nor the level choice after F2 and F1"; return 1; }
+    case $seen in
+        first*) fail "a level choice without a board" ;;
+        second*) press "${seen#second }" Return && { gone '^Ajuda do K$' || fail "the help stays open"; } ;;
+    esac
+}
+# after_f2: F2, then whichever comes first, an error box still due or the level choice, which is
+# closed again; sets "after" to error or choice.
+after_f2() {
+    after=
+    press "$main" F2 || return 1
+    local seen
+    seen=$(k_wait_either "$pid" '^Error$' '^Selecione a fase$') ||
+        { fail "neither an error box nor the level choice after F2"; return 1; }
+    case $seen in
+        first*) after=error ;;
+        second*) after=choice
+                 press "${seen#second }" Escape && { gone '^Selecione a fase$' || fail "the level choice stays open"; } ;;
+    esac
+}
 plays_on() {
     choose 9 || return
-    for _ in $(seq 50); do [ "$(width)" = 620 ] && return; sleep 0.1; done
+    for _ in $(seq 50); do [ "$(width)" = $((31 * cell_pixels)) ] && return; sleep 0.1; done
     fail "level 9 did not come up (window width $(width))"
 }
 
@@ -106,9 +140,7 @@ for how in missing empty truncated text; do
         start "$file-$how"
         damage "$file" "$how"
         run box || continue
-        press "$main" F2
-        sleep 0.5
-        [ -n "$(k_windows "$pid" '^Selecione a fase$')" ] && fail "a level choice without a board"
+        no_level_choice
         finish
     done
     # The pieces' pictures: the level's load fails, and with the picture back play goes on.
@@ -155,33 +187,32 @@ run && {
 
 start level-of-50-MB-random-bytes
 # Without NUL bytes, which would end the text early, all 50 MB are read and split into lines.
-head -c $((50 * 1024 * 1024)) /dev/urandom | tr '\000' '\001' > "$work/Fase3.gme"
+"$files" noise "$seed" $((50 * 1024 * 1024)) > "$work/Fase3.gme"
 run && { choose 3 && expect_error; plays_on; finish; }
 
 # Files that are no plain files, or too large. Reads never wait: a FIFO without a writer reads
 # as empty, so a FIFO picture is an unknown image. /dev/zero's text ends at once, /dev/urandom's
-# at its first NUL, and neither grows the game. Past 64 MiB a file is refused, and so is a
-# board wider than a widget holds (838,860 cells).
+# at its first NUL, and neither grows the game. Past max_file_bytes a file is refused, and so
+# is a board wider than a widget holds (max_board_cells).
 odd() { # odd FILE fifo|huge
     rm -f "$work/$1"
     case $2 in
         fifo) mkfifo "$work/$1" ;;
-        huge) truncate -s $((64 * 1024 * 1024 + 1)) "$work/$1" ;;
+        huge) truncate -s $((max_file_bytes + 1)) "$work/$1" ;;
     esac
 }
 restore() { rm -f "$work/$1" && cp "$data/$1" "$work/$1"; }
 small() { # the game's peak memory stays far below what reading on would have cost
     local peak
     peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-    [ "$peak" -lt 262144 ] || fail "peak memory ${peak} kB"
+    [ "$peak" -lt $((4 * max_file_bytes / 1024)) ] || fail "peak memory ${peak} kB"
 }
-no_box() { sleep 0.5; [ -z "$(shown '^Error$')" ] || { fail "an error box"; expect_error; }; }
+no_box() { after_f2 && [ "$after" = error ] && { fail "an error box"; expect_error; }; }
 for how in fifo huge; do
     for file in BackGround.sys selection.sys; do
         start "$file-$how" && odd "$file" "$how"
         run box || continue
-        press "$main" F2 && sleep 0.5
-        [ -n "$(shown '^Selecione a fase$')" ] && fail "a level choice without a board"
+        no_level_choice
         finish
     done
     for file in wall.sys ball.sys; do
@@ -200,14 +231,14 @@ run && { choose 2 && no_box; small; plays_on; finish; }
 start level-is-dev-urandom && ln -s /dev/urandom "$work/Fase2.gme"
 # Random text up to its first NUL: an error box or a few pieces, whichever it holds.
 run && {
-    choose 2 && sleep 0.5
-    [ -z "$(shown '^Error$')" ] || expect_error
+    choose 2 && after_f2 && [ "$after" = error ] && expect_error
     small; plays_on; finish
 }
-start level-over-64-MiB && odd Fase2.gme huge
+start level-over-the-file-bound && odd Fase2.gme huge
 run && { choose 2 && expect_error; plays_on; finish; }
 start board-too-wide
-{ head -c $((2 * 838860)) /dev/zero | tr '\0' ' '; echo W0; } > "$work/Fase2.gme"
+# Blank cells up to the widest board, and one wall beyond.
+{ head -c $((2 * max_board_cells)) /dev/zero | tr '\0' ' '; echo W0; } > "$work/Fase2.gme"
 run && { choose 2 && expect_error; plays_on; finish; }
 
 echo "$failures failure(s)"

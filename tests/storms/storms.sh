@@ -28,19 +28,11 @@ fail() { echo "FAIL [$scenario]: $*"; failures=$((failures + 1)); }
 now() { date +%s%N; }
 ms_since() { echo $((($(now) - $1) / 1000000)); }
 
-shown() { k_windows "$pid" "$1"; }
-wait_for() { # wait_for NAME-REGEX [SECONDS]: the game's visible window of that title
-    local tries=$((${2:-10} * 20))
-    for _ in $(seq "$tries"); do
-        local id
-        id=$(shown "$1" | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
+# wait_for NAME-REGEX [SECONDS]: the game's visible window of that title; fails at once when the
+# game has died.
+wait_for() { k_wait_window "$pid" "$1" "" "${2:-10}"; }
 gone() { k_window_gone "$pid" "$1"; }
-press() { k_press "$@"; }
+press() { k_press "$@" || { fail "keys for a window that cannot be focused"; return 1; }; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 
 # Level 1: a walled room of 7 cells; 2: a corridor of 2000 cells (a slide of 100 s); 3: won

@@ -14,27 +14,23 @@
 
 namespace {
 
-using images::kBallCount;
-using images::kTile;
-using images::kTransparent;
+int Failures = 0;
 
-int failures = 0;
-
-void fail(const QString& message) {
+void Fail(const QString& message) {
     std::fprintf(stderr, "checkimages: %s\n", qPrintable(message));
-    ++failures;
+    ++Failures;
 }
 
 // Returns a null image (after reporting) when the file is missing or has the wrong size.
-QImage load(const QDir& dir, const char* name, QSize size) {
+QImage Load(const QDir& dir, const char* name, QSize size) {
     const QString path = dir.filePath(QString::fromLatin1(name));
     QImage image;
     if (!image.load(path)) {
-        fail(QStringLiteral("cannot read %1").arg(path));
+        Fail(QStringLiteral("cannot read %1").arg(path));
         return {};
     }
     if (image.size() != size) {
-        fail(QStringLiteral("%1 is %2x%3, expected %4x%5")
+        Fail(QStringLiteral("%1 is %2x%3, expected %4x%5")
                  .arg(name)
                  .arg(image.width())
                  .arg(image.height())
@@ -46,61 +42,59 @@ QImage load(const QDir& dir, const char* name, QSize size) {
 }
 
 // Opaque form of the pixel, comparable with qRgb() values whatever the file's alpha.
-QRgb pixelAt(const QImage& image, int x, int y) {
+QRgb PixelAt(const QImage& image, int x, int y) {
     const QRgb c = image.pixel(x, y);
     return qRgb(qRed(c), qGreen(c), qBlue(c));
 }
 
 // Pixels within this distance of the transparent colour would look like holes or fringes.
-bool nearTransparent(QRgb c) {
-    constexpr int kMargin = 8;
-    return std::abs(qRed(c) - 255) <= kMargin && qGreen(c) <= kMargin &&
-           std::abs(qBlue(c) - 255) <= kMargin;
+bool NearTransparent(QRgb c) {
+    constexpr int margin = 8;
+    return std::abs(qRed(c) - 255) <= margin && qGreen(c) <= margin &&
+           std::abs(qBlue(c) - 255) <= margin;
 }
 
-void checkBalls(const QImage& strip) {
+void CheckBalls(const QImage& strip) {
     int nearCount = 0;
     QPoint firstNear;
     for (int y = 0; y < strip.height(); ++y) {
         for (int x = 0; x < strip.width(); ++x) {
-            const QRgb c = pixelAt(strip, x, y);
-            if (c != kTransparent && nearTransparent(c) && nearCount++ == 0) {
+            const QRgb c = PixelAt(strip, x, y);
+            if (c != PictureTransparent && NearTransparent(c) && nearCount++ == 0)
                 firstNear = QPoint(x, y);
-            }
         }
     }
     if (nearCount > 0) {
-        fail(QStringLiteral(
+        Fail(QStringLiteral(
                  "ball.sys has %1 pixel(s) nearly the transparent colour, first at (%2,%3)")
                  .arg(nearCount)
                  .arg(firstNear.x())
                  .arg(firstNear.y()));
     }
     // The colours are judged on the rendered board, against the floor, by the game's tests.
-    for (int i = 0; i < kBallCount; ++i) {
+    for (int i = 0; i < BallTiles; ++i) {
         int opaque = 0;
         bool maskDiffers = false;
-        for (int y = 0; y < kTile; ++y) {
-            for (int x = 0; x < kTile; ++x) {
-                const bool transparent = pixelAt(strip, i * kTile + x, y) == kTransparent;
-                maskDiffers |= transparent != (pixelAt(strip, x, y) == kTransparent);
+        for (int y = 0; y < PictureCell; ++y) {
+            for (int x = 0; x < PictureCell; ++x) {
+                const bool transparent =
+                    PixelAt(strip, i * PictureCell + x, y) == PictureTransparent;
+                maskDiffers |= transparent != (PixelAt(strip, x, y) == PictureTransparent);
                 opaque += transparent ? 0 : 1;
             }
         }
-        if (maskDiffers) {
-            fail(QStringLiteral("ball %1 has a different outline from ball 0").arg(i));
-        }
-        if (opaque == 0) {
-            fail(QStringLiteral("ball %1 is empty").arg(i));
-        }
+        if (maskDiffers)
+            Fail(QStringLiteral("ball %1 has a different outline from ball 0").arg(i));
+        if (opaque == 0)
+            Fail(QStringLiteral("ball %1 is empty").arg(i));
     }
 }
 
-void checkOpaque(const QImage& image, const char* name) {
+void CheckOpaque(const QImage& image, const char* name) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (pixelAt(image, x, y) == kTransparent) {
-                fail(QStringLiteral("%1 has a transparent pixel at (%2,%3)")
+            if (PixelAt(image, x, y) == PictureTransparent) {
+                Fail(QStringLiteral("%1 has a transparent pixel at (%2,%3)")
                          .arg(name)
                          .arg(x)
                          .arg(y));
@@ -111,7 +105,7 @@ void checkOpaque(const QImage& image, const char* name) {
 }
 
 // Reported, not enforced: the figure depends on the machine.
-void reportDecodeTime(const QDir& dir) {
+void ReportDecodeTime(const QDir& dir) {
     const QString path = dir.filePath(QStringLiteral("BackGround.sys"));
     double best = std::numeric_limits<double>::max();
     for (int run = 0; run < 10; ++run) {
@@ -133,24 +127,21 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
 
-    const QImage balls = load(dir, "ball.sys", QSize(kTile * kBallCount, kTile));
-    if (!balls.isNull()) {
-        checkBalls(balls);
-    }
-    const QImage wall = load(dir, "wall.sys", QSize(kTile, kTile));
-    if (!wall.isNull()) {
-        checkOpaque(wall, "wall.sys");
-    }
-    load(dir, "selection.sys", QSize(images::kSelectionSize, images::kSelectionSize));
-    const QImage background =
-        load(dir, "BackGround.sys", QSize(images::kBackgroundWidth, images::kBackgroundHeight));
+    const QImage balls = Load(dir, "ball.sys", QSize(PictureCell * BallTiles, PictureCell));
+    if (!balls.isNull())
+        CheckBalls(balls);
+    const QImage wall = Load(dir, "wall.sys", QSize(PictureCell, PictureCell));
+    if (!wall.isNull())
+        CheckOpaque(wall, "wall.sys");
+    Load(dir, "selection.sys", QSize(MarkerPicture, MarkerPicture));
+    const QImage background = Load(dir, "BackGround.sys", QSize(BackgroundWidth, BackgroundHeight));
     if (!background.isNull()) {
-        checkOpaque(background, "BackGround.sys");
-        reportDecodeTime(dir);
+        CheckOpaque(background, "BackGround.sys");
+        ReportDecodeTime(dir);
     }
 
-    if (failures > 0) {
-        std::fprintf(stderr, "checkimages: %d problem(s)\n", failures);
+    if (Failures > 0) {
+        std::fprintf(stderr, "checkimages: %d problem(s)\n", Failures);
         return 1;
     }
     std::printf("checkimages: all images fine\n");

@@ -1,18 +1,11 @@
-// Shared by the generator and its check so both agree on the pictures' layout.
+// Shared by the generator and its check so both agree on the pictures' layout. The sizes the
+// game's drawing expects, and its palette, are the game's own (picturesizes.h); the floor's
+// size is the image maker's choice: the game draws whatever size it finds.
 #pragma once
 
-#include <QRgb>
+#include "picturesizes.h"
 
-namespace images {
+#include <cstdint>
 
-// The game treats this exact colour as transparent when it draws the images.
-inline constexpr QRgb kTransparent = qRgb(255, 0, 255);
-
-inline constexpr int kTile = 20;
-inline constexpr int kBallCount = 10;
-
-inline constexpr int kSelectionSize = 28;
-inline constexpr int kBackgroundWidth = 800;
-inline constexpr int kBackgroundHeight = 600;
-
-} // namespace images
+inline constexpr std::int32_t BackgroundWidth = 800;
+inline constexpr std::int32_t BackgroundHeight = 600;

@@ -1,7 +1,6 @@
 // Writes the game's four images (PNG content in files named *.sys) into a directory.
 // Usage: makeimages OUTDIR
 #include "layout.h"
-#include "palette.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,93 +14,85 @@
 
 namespace {
 
-using images::kBallCount;
-using images::kTile;
-using images::kTransparent;
-
-struct Vec {
-    double x, y, z;
+struct TVector {
+    double X, Y, Z;
 };
 
-double dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+double Dot(TVector a, TVector b) {
+    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
 }
 
-Vec normalized(Vec v) {
-    const double len = std::sqrt(dot(v, v));
-    return {v.x / len, v.y / len, v.z / len};
+TVector Normalized(TVector v) {
+    const double len = std::sqrt(Dot(v, v));
+    return {v.X / len, v.Y / len, v.Z / len};
 }
 
 // Light from the upper left, slightly in front, as players expect of a lit sphere.
-const Vec kLight = normalized({-0.45, -0.6, 0.66});
-const Vec kHalfway = normalized({kLight.x, kLight.y, kLight.z + 1.0});
+const TVector Light = Normalized({-0.45, -0.6, 0.66});
+const TVector Halfway = Normalized({Light.X, Light.Y, Light.Z + 1.0});
 
-constexpr double kBallRadius = 9.0;
-constexpr double kBallCentre = kTile / 2.0;
+constexpr double BallRadius = 9.0;
+constexpr double BallCentre = PictureCell / 2.0;
 
 // Whether the pixel (px, py) belongs to the ball: most of it lies inside the ball's disc,
 // judged from a 4x4 grid of samples. The game's transparency is all or nothing, so the disc
 // has a hard edge, which the dark outline turns into a clean line.
-bool inDisc(int px, int py) {
-    if (px < 0 || py < 0 || px >= kTile || py >= kTile) {
+bool InDisc(int px, int py) {
+    if (px < 0 || py < 0 || px >= PictureCell || py >= PictureCell)
         return false;
-    }
-    constexpr int kSamples = 4;
+    constexpr int samples = 4;
     int inside = 0;
-    for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-            const double dx = px + (sx + 0.5) / kSamples - kBallCentre;
-            const double dy = py + (sy + 0.5) / kSamples - kBallCentre;
-            if (dx * dx + dy * dy <= kBallRadius * kBallRadius) {
+    for (int sy = 0; sy < samples; ++sy) {
+        for (int sx = 0; sx < samples; ++sx) {
+            const double dx = px + (sx + 0.5) / samples - BallCentre;
+            const double dy = py + (sy + 0.5) / samples - BallCentre;
+            if (dx * dx + dy * dy <= BallRadius * BallRadius)
                 ++inside;
-            }
         }
     }
-    return 2 * inside >= kSamples * kSamples;
+    return 2 * inside >= samples * samples;
 }
 
 // The outermost pixels of the disc, those beside a transparent one.
-bool onOutline(int px, int py) {
-    return !inDisc(px - 1, py) || !inDisc(px + 1, py) || !inDisc(px, py - 1) || !inDisc(px, py + 1);
+bool OnOutline(int px, int py) {
+    return !InDisc(px - 1, py) || !InDisc(px + 1, py) || !InDisc(px, py - 1) || !InDisc(px, py + 1);
 }
 
 // Near black: on the mid-grey floor it keeps well over 3 : 1, for every ball alike, even the
 // darkest ones (navy, maroon), whose own colour sits close to the floor's lightness.
-constexpr QRgb kOutline = qRgb(4, 4, 6);
+constexpr QRgb Outline = qRgb(4, 4, 6);
 
 // Diffuse light tops out below full intensity, so a channel at 255 in the palette stays
 // clearly below 255 wherever the white highlight does not reach: ball 4 is itself
 // fuchsia and must never hit the transparent colour exactly.
-constexpr double kMaxLit = 0.93;
+constexpr double MaxLit = 0.93;
 
 // Blue and red have darker versions of themselves in the palette (navy, maroon). Their balls are
 // lifted a little toward white, so that under the dark outline a blue ball still looks nothing
 // like a navy door, nor a red ball like a maroon one.
-double liftOf(QRgb base) {
-    if (base == ColorFromIndex(6)) { // blue
+double LiftOf(QRgb base) {
+    if (base == ColorFromIndex(IndexOfColorName("blue")))
         return 0.22;
-    }
-    if (base == ColorFromIndex(1)) { // red
+    if (base == ColorFromIndex(IndexOfColorName("red")))
         return 0.08;
-    }
     return 0.0;
 }
 
-QRgb shadeBall(QRgb base, int px, int py) {
-    const double dx = (px + 0.5 - kBallCentre) / kBallRadius;
-    const double dy = (py + 0.5 - kBallCentre) / kBallRadius;
+QRgb ShadeBall(QRgb base, int px, int py) {
+    const double dx = (px + 0.5 - BallCentre) / BallRadius;
+    const double dy = (py + 0.5 - BallCentre) / BallRadius;
     const double z = std::sqrt(std::max(0.0, 1.0 - dx * dx - dy * dy));
-    const Vec normal = normalized({dx, dy, z});
+    const TVector normal = Normalized({dx, dy, z});
 
-    const double diffuse = std::max(0.0, dot(normal, kLight));
-    const double lit = std::min(kMaxLit, 0.62 + 0.55 * diffuse);
-    const double highlight = 0.85 * std::pow(std::max(0.0, dot(normal, kHalfway)), 24.0);
+    const double diffuse = std::max(0.0, Dot(normal, Light));
+    const double lit = std::min(MaxLit, 0.62 + 0.55 * diffuse);
+    const double highlight = 0.85 * std::pow(std::max(0.0, Dot(normal, Halfway)), 24.0);
 
     const std::array<int, 3> channels = {qRed(base), qGreen(base), qBlue(base)};
     std::array<int, 3> out{};
     for (int c = 0; c < 3; ++c) {
         double v = channels[c] * lit;
-        v += (255.0 - v) * liftOf(base);
+        v += (255.0 - v) * LiftOf(base);
         v += (255.0 - v) * highlight;
         out[c] = std::clamp(int(std::lround(v)), 0, 255);
     }
@@ -110,17 +101,16 @@ QRgb shadeBall(QRgb base, int px, int py) {
 
 // Every tile gets the same set of opaque pixels: the game takes the transparent pixels from
 // the whole strip and draws each ball with the outline of the first.
-QImage makeBalls() {
-    QImage strip(kTile * kBallCount, kTile, QImage::Format_RGB32);
-    strip.fill(kTransparent);
-    for (int py = 0; py < kTile; ++py) {
-        for (int px = 0; px < kTile; ++px) {
-            if (!inDisc(px, py)) {
+QImage MakeBalls() {
+    QImage strip(PictureCell * BallTiles, PictureCell, QImage::Format_RGB32);
+    strip.fill(PictureTransparent);
+    for (int py = 0; py < PictureCell; ++py) {
+        for (int px = 0; px < PictureCell; ++px) {
+            if (!InDisc(px, py))
                 continue;
-            }
-            for (int i = 0; i < kBallCount; ++i) {
-                strip.setPixel(i * kTile + px, py,
-                               onOutline(px, py) ? kOutline : shadeBall(Palette[i], px, py));
+            for (int i = 0; i < BallTiles; ++i) {
+                strip.setPixel(i * PictureCell + px, py,
+                               OnOutline(px, py) ? Outline : ShadeBall(Palette[i], px, py));
             }
         }
     }
@@ -131,24 +121,24 @@ QImage makeBalls() {
 // into courses and bricks so the tile repeats without seams. Pale, because the walls must
 // stand out from the mid-grey floor as much as the pieces do, and the game's blue outline
 // shows best on a light stone.
-QImage makeWall() {
-    constexpr int kCourse = 5;
-    constexpr int kBrick = 10;
+QImage MakeWall() {
+    constexpr int courseHeight = 5;
+    constexpr int brickWidth = 10;
     // Small fixed tone changes per brick keep the wall from looking like flat wallpaper.
-    constexpr std::array<int, 8> kToneShift = {0, -6, 4, -3, 6, -5, 2, -1};
+    constexpr std::array<int, 8> toneShift = {0, -6, 4, -3, 6, -5, 2, -1};
 
-    QImage wall(kTile, kTile, QImage::Format_RGB32);
+    QImage wall(PictureCell, PictureCell, QImage::Format_RGB32);
     wall.fill(QColor(186, 182, 174)); // mortar
     QPainter painter(&wall);
     int brickNumber = 0;
-    for (int row = 0; row < kTile / kCourse; ++row) {
-        const int top = row * kCourse;
-        const int offset = (row % 2) * (kBrick / 2);
-        for (int left = offset - kBrick; left < kTile; left += kBrick) {
-            const int tone = kToneShift[brickNumber++ % kToneShift.size()];
+    for (int row = 0; row < PictureCell / courseHeight; ++row) {
+        const int top = row * courseHeight;
+        const int offset = (row % 2) * (brickWidth / 2);
+        for (int left = offset - brickWidth; left < PictureCell; left += brickWidth) {
+            const int tone = toneShift[brickNumber++ % toneShift.size()];
             const QColor face(228 + tone, 224 + tone, 212 + tone);
-            // The brick covers kBrick - 1 by kCourse - 1 pixels; the rest is mortar.
-            const QRect brick(left, top, kBrick - 1, kCourse - 1);
+            // The brick covers brickWidth - 1 by courseHeight - 1 pixels; the rest is mortar.
+            const QRect brick(left, top, brickWidth - 1, courseHeight - 1);
             painter.fillRect(brick, face);
             painter.fillRect(QRect(brick.left(), brick.top(), brick.width(), 1), face.lighter(106));
             painter.fillRect(QRect(brick.left(), brick.bottom(), brick.width(), 1),
@@ -160,18 +150,18 @@ QImage makeWall() {
     return wall;
 }
 
-QImage makeSelection() {
-    constexpr int kSize = images::kSelectionSize;
-    QImage frame(kSize, kSize, QImage::Format_RGB32);
-    frame.fill(kTransparent);
+QImage MakeSelection() {
+    constexpr int size = MarkerPicture;
+    QImage frame(size, size, QImage::Format_RGB32);
+    frame.fill(PictureTransparent);
     QPainter painter(&frame);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 0));
-    constexpr int kThickness = 2;
-    painter.drawRect(0, 0, kSize, kThickness);
-    painter.drawRect(0, kSize - kThickness, kSize, kThickness);
-    painter.drawRect(0, 0, kThickness, kSize);
-    painter.drawRect(kSize - kThickness, 0, kThickness, kSize);
+    constexpr int thickness = 2;
+    painter.drawRect(0, 0, size, thickness);
+    painter.drawRect(0, size - thickness, size, thickness);
+    painter.drawRect(0, 0, thickness, size);
+    painter.drawRect(size - thickness, 0, thickness, size);
     return frame;
 }
 
@@ -181,46 +171,45 @@ QImage makeSelection() {
 // black crosses and the balls' dark outlines keep 3 : 1 above it, the marker's lime arrowheads
 // and the pale walls keep 3 : 1 below it. It is an 8-bit palette image of one repeated cell
 // in a few tones, so the PNG stays small and decodes fast at start-up.
-QImage makeBackground() {
-    constexpr int kWidth = images::kBackgroundWidth;
-    constexpr int kHeight = images::kBackgroundHeight;
-    constexpr std::array<int, 3> kStone = {102, 105, 108};
+QImage MakeBackground() {
+    constexpr int width = BackgroundWidth;
+    constexpr int height = BackgroundHeight;
+    constexpr std::array<int, 3> stoneGrey = {102, 105, 108};
     // Each flagstone's own tone, picked by a fixed hash of its cell.
-    constexpr std::array<int, 4> kStoneTone = {-1, 0, 1, 2};
-    constexpr int kEdgeLight = 7;
-    constexpr int kEdgeDark = -7;
+    constexpr std::array<int, 4> stoneTones = {-1, 0, 1, 2};
+    constexpr int edgeLight = 7;
+    constexpr int edgeDark = -7;
 
-    QImage background(kWidth, kHeight, QImage::Format_Indexed8);
+    QImage background(width, height, QImage::Format_Indexed8);
     QList<QRgb> colours;
     auto tone = [&](int shift) {
-        return qRgb(kStone[0] + shift, kStone[1] + shift, kStone[2] + shift);
+        return qRgb(stoneGrey[0] + shift, stoneGrey[1] + shift, stoneGrey[2] + shift);
     };
-    for (int stoneTone : kStoneTone) {
+    for (int stoneTone : stoneTones) {
         colours.append(tone(stoneTone));
-        colours.append(tone(stoneTone + kEdgeLight));
-        colours.append(tone(stoneTone + kEdgeDark));
+        colours.append(tone(stoneTone + edgeLight));
+        colours.append(tone(stoneTone + edgeDark));
     }
     background.setColorTable(colours);
 
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         uchar* line = background.scanLine(y);
-        const int cy = y / kTile, iy = y % kTile;
-        for (int x = 0; x < kWidth; ++x) {
-            const int cx = x / kTile, ix = x % kTile;
-            const int stone = int((unsigned(cx) * 7u + unsigned(cy) * 13u) % kStoneTone.size());
+        const int cy = y / PictureCell, iy = y % PictureCell;
+        for (int x = 0; x < width; ++x) {
+            const int cx = x / PictureCell, ix = x % PictureCell;
+            const int stone = int((unsigned(cx) * 7u + unsigned(cy) * 13u) % stoneTones.size());
             int shade = 0;
-            if (ix == 0 || iy == 0) {
+            if (ix == 0 || iy == 0)
                 shade = 1;
-            } else if (ix == kTile - 1 || iy == kTile - 1) {
+            else if (ix == PictureCell - 1 || iy == PictureCell - 1)
                 shade = 2;
-            }
             line[x] = uchar(stone * 3 + shade);
         }
     }
     return background;
 }
 
-bool save(const QImage& image, const QDir& dir, const char* name) {
+bool Save(const QImage& image, const QDir& dir, const char* name) {
     const QString path = dir.filePath(QString::fromLatin1(name));
     QImageWriter writer(path, "png");
     // Highest zlib compression: it costs nothing when the file is decoded.
@@ -245,8 +234,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makeimages: no directory %s\n", argv[1]);
         return 1;
     }
-    const bool ok = save(makeBalls(), dir, "ball.sys") && save(makeWall(), dir, "wall.sys") &&
-                    save(makeSelection(), dir, "selection.sys") &&
-                    save(makeBackground(), dir, "BackGround.sys");
+    const bool ok = Save(MakeBalls(), dir, "ball.sys") && Save(MakeWall(), dir, "wall.sys") &&
+                    Save(MakeSelection(), dir, "selection.sys") &&
+                    Save(MakeBackground(), dir, "BackGround.sys");
     return ok ? 0 : 1;
 }
