@@ -1,58 +1,74 @@
-# `make run` and `make test` are all the set-up K needs on a Debian machine.
-BUILD      ?= build
-BUILD_ASAN ?= build-asan
-BUILD_FUZZ ?= build-fuzz
+# `make run` and `make test` are all the set-up K needs on a Debian machine. This file is a front
+# door to CMakePresets.json, where the builds' options are: each target installs what its
+# commands need (scripts/install-deps), then configures, builds and tests through the presets.
+# The folders are the presets' own.
+BUILD        = build
+BUILD_ASAN   = build-asan
+BUILD_FUZZ   = build-fuzz
+BUILD_GAME   = build-game
 FUZZ_SECONDS ?= 60
-JOBS       ?= $(shell nproc)
-
-# The build folders have everything on, so that `make test` builds and runs every test, and
-# warnings stop the build. A plain `cmake -S . -B DIR` builds the game alone.
-CHECKED   = -DK_TESTS=ON -DK_PACKAGING_CHECKS=ON -DK_WERROR=ON
-# The quick tiers, for the edit-compile-test loop.
-QUICK     = -L 'unit|window|levels' -LE slow
+JOBS         ?= $(shell nproc)
+# The fuzzers: each is a target of the `fuzz` build preset, built into $(BUILD_FUZZ)/fuzz/ (a
+# new one goes into both lists).
+FUZZERS      = fuzz_level
 # The project's own C++ sources, new ones too, for clang-format.
-SOURCES   = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
+SOURCES      = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-.PHONY: all deps build build-asan run check test test-asan moves-fresh-seed fuzz package \
-	format format-check clean
+.PHONY: all deps-game deps-test build build-asan build-fuzz run check test test-asan \
+	moves-fresh-seed fuzz package format format-check fresh-check clean
 
 all: build
 
-deps:
-	@bash scripts/install-deps
+deps-game:
+	@scripts/install-deps game
+deps-test:
+	@scripts/install-deps test
 
-# Each folder is configured again when this file changes, so that its options reach a folder
+# A folder is configured again when the presets change, so that their options reach a folder
 # made before; the stamp says when it was (touching CMakeCache.txt would make cmake run again).
-$(BUILD)/configured: Makefile | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECKED) -DK_BENCHMARKS=ON
+# Only the game's folder installs first; elsewhere a missing package stops the configure, named.
+$(BUILD_GAME)/configured: CMakePresets.json | deps-game
+	cmake --preset game
+	@touch $@
+$(BUILD)/configured: CMakePresets.json
+	cmake --preset checked
+	@touch $@
+$(BUILD_ASAN)/configured: CMakePresets.json
+	cmake --preset sanitize
+	@touch $@
+$(BUILD_FUZZ)/configured: CMakePresets.json
+	cmake --preset fuzz
 	@touch $@
 
-build: deps $(BUILD)/configured
-	cmake --build $(BUILD) -j $(JOBS)
+# The game alone, in a folder of its own (no test option is on there, so it needs only Qt and
+# a compiler), started in data/ where its files are.
+run: deps-game $(BUILD_GAME)/configured
+	cmake --build --preset game -j $(JOBS)
+	cd data && ../$(BUILD_GAME)/app/k
 
-$(BUILD_ASAN)/configured: Makefile | deps
-	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DK_SANITIZE=ON $(CHECKED)
-	@touch $@
+build: $(BUILD)/configured
+	cmake --build --preset checked -j $(JOBS)
+build-asan: $(BUILD_ASAN)/configured
+	cmake --build --preset sanitize -j $(JOBS)
+build-fuzz: $(BUILD_FUZZ)/configured
+	cmake --build --preset fuzz -j $(JOBS)
 
-build-asan: deps $(BUILD_ASAN)/configured
-	cmake --build $(BUILD_ASAN) -j $(JOBS)
-
-# The game alone, started in data/ where its files are.
-run: deps $(BUILD)/configured
-	cmake --build $(BUILD) -j $(JOBS) --target k
-	cd data && ../$(BUILD)/app/k
-
+# The quick tiers, for the edit-compile-test loop.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(QUICK)
+	ctest --preset quick -j $(JOBS)
 
-# Every test in both builds (leaks count as failures in the sanitizer's), then the fuzzer.
-test: format-check build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) fuzz FUZZ_SECONDS=60
+# In this order: the formatting; build/ and every test in it; build-asan/ and every test in it
+# (leaks count as failures there); last the fuzzers, built in build-fuzz/, FUZZ_SECONDS each.
+test: deps-test
+	@$(MAKE) --no-print-directory format-check
+	@$(MAKE) --no-print-directory build
+	ctest --preset checked -j $(JOBS)
+	@$(MAKE) --no-print-directory build-asan
+	ctest --preset sanitize -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
 
 test-asan: build-asan
-	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # test_moves' random sequences use a fixed seed, so that every run of `make test` is the same;
 # this runs them with a new one and prints it, so that a failure can be replayed with
@@ -62,23 +78,25 @@ moves-fresh-seed: build
 	echo "random slides with K_MOVES_SEED=$$seed"; \
 	K_MOVES_SEED=$$seed QT_QPA_PLATFORM=offscreen $(BUILD)/tests/test_moves randomActsDuringSlides
 
-$(BUILD_FUZZ)/configured: Makefile | deps
-	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DK_FUZZ=ON -DK_WERROR=ON
-	@touch $@
+# Each fuzzer for FUZZ_SECONDS, starting from its seeds (FUZZ_SEEDS_name, or fuzz/corpus); the
+# inputs it finds stay in $(BUILD_FUZZ)/corpus/NAME, and a failing one is saved in
+# $(BUILD_FUZZ) as NAME-crash-...
+fuzz: $(addprefix fuzz-run-,$(FUZZERS))
 
-# The level reader under libFuzzer for FUZZ_SECONDS, starting from fuzz/corpus; the inputs it
-# finds stay in $(BUILD_FUZZ)/corpus, and a failing one is saved in $(BUILD_FUZZ).
-fuzz: deps $(BUILD_FUZZ)/configured
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_level
-	mkdir -p $(BUILD_FUZZ)/corpus
-	$(BUILD_FUZZ)/fuzz/fuzz_level $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus) \
-		-max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(abspath $(BUILD_FUZZ))/ \
+fuzz-run-%: build-fuzz
+	mkdir -p $(BUILD_FUZZ)/corpus/$*
+	$(BUILD_FUZZ)/fuzz/$* $(abspath $(BUILD_FUZZ))/corpus/$* $(abspath $(or $(FUZZ_SEEDS_$*),fuzz/corpus)) \
+		-max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(abspath $(BUILD_FUZZ))/$*- \
 		-print_final_stats=1
 
-format: deps
+format:
+	@command -v clang-format >/dev/null || { echo "make format needs clang-format:" \
+		"apt-get install clang-format (as root), or scripts/install-deps test" >&2; exit 1; }
 	clang-format -i $(SOURCES)
 
-format-check: deps
+format-check:
+	@command -v clang-format >/dev/null || { echo "make format-check needs clang-format:" \
+		"apt-get install clang-format (as root), or scripts/install-deps test" >&2; exit 1; }
 	@echo "clang-format --dry-run -Werror (the C++ sources)"
 	@clang-format --dry-run -Werror $(SOURCES)
 
@@ -86,5 +104,10 @@ format-check: deps
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The README's two commands on a new minimal Debian system (as root; minutes, and the network
+# to Debian's package archive): see scripts/fresh-debian-check. Not part of `make test`.
+fresh-check:
+	scripts/fresh-debian-check
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_GAME)
