@@ -632,7 +632,7 @@ void TestMoves::nestedSlidesStopAtTheBound() {
 // key takes a longer way through Qt, about 550 bytes more (measured in the real game), which
 // the check adds with room to spare.
 void TestMoves::nestedSlideTakesLessThanHalfItsStack() {
-    TBoard board("B1" + QByteArray(2 * 60, ' ') + '\n'); // each level takes two cells
+    TLoadedLevel board("B1" + QByteArray(2 * 60, ' ') + '\n'); // each level takes two cells
     board.Show();
     board.Select(QPoint(0, 0));
     constexpr int Levels = 16;
@@ -674,7 +674,7 @@ void TestMoves::fastPlayOnAnOpenRoomRefusesNoMove() {
     const int middle = Side / 2 + 1;
     level[(middle * (Side + 2) + middle) * 2 + middle] = 'B'; // each row is 2 (Side + 2) + 1 long
     level[(middle * (Side + 2) + middle) * 2 + middle + 1] = '1';
-    TBoard board(level);
+    TLoadedLevel board(level);
     board.Select(QPoint(middle, middle));
     QVERIFY(board.Selected() == QPoint(middle, middle));
 
@@ -713,7 +713,7 @@ void TestMoves::fastPlayOnAnOpenRoomRefusesNoMove() {
 // deepest one's pause: every slide it cut short ends at once, none with a pause of its own, so
 // that a storm's many nested slides do not hold the next level up for a pause each.
 void TestMoves::slidesCutShortByANewLevelEndWithoutAPause() {
-    TBoard board("B1" + QByteArray(2 * 60, ' ') + '\n');
+    TLoadedLevel board("B1" + QByteArray(2 * 60, ' ') + '\n');
     board.Dir.Write(QStringLiteral("next.gme"), Rows({"B2  D2"}));
     board.Show();
     board.Select(QPoint(0, 0));
