@@ -50,7 +50,7 @@ struct TReading : TLevelBuilder {
             TLevelReader reader(fileName);
             Error = ErrorOf([&] { reader.ReadInto(*this); });
             if (!Error.isEmpty())
-                StoppedAt = QPoint(reader.Line(), reader.Column());
+                StoppedAt = QPoint(reader.LineIndex(), reader.CellIndex());
         } catch (const Exception& error) {
             Error = error.Message();
         }
@@ -67,6 +67,26 @@ struct TReading : TLevelBuilder {
 };
 
 const QPoint ReadsThrough(-1, -1);
+
+// The most pieces a board may hold: lines of walls of colours 0 to 9 in turn.
+constexpr int MostPiecesAcross = 1000;
+constexpr int MostPiecesDown = MaxLevelPieces / MostPiecesAcross;
+static_assert(MostPiecesAcross * MostPiecesDown == MaxLevelPieces);
+
+QByteArray MostPieces() {
+    QByteArray line;
+    for (int x = 0; x < MostPiecesAcross; ++x)
+        line += 'W' + QByteArray::number(x % 10);
+    return (line + '\n').repeated(MostPiecesDown);
+}
+
+QString MostPiecesDescribed() {
+    QStringList parts;
+    for (int y = 0; y < MostPiecesDown; ++y)
+        for (int x = 0; x < MostPiecesAcross; ++x)
+            parts << QStringLiteral("W%1(%2,%3)").arg(x % 10).arg(x).arg(y);
+    return parts.join(QLatin1Char(' '));
+}
 
 int BallsListed(const TGame& game) {
     int balls = 0;
@@ -384,6 +404,16 @@ private slots:
                                                     << 2 << 0 << QStringLiteral("W4(2,0)");
         QTest::newRow("as wide as a board may be") << QByteArray(2 * MaxLevelCells, ' ') + "\n"
                                                    << MaxLevelCells - 1 << 0 << QString();
+        // Empty cells count for no piece.
+        QTest::newRow("as many pieces as a board may hold")
+            << MostPieces() + "    \n"
+            << MostPiecesAcross - 1 << MostPiecesDown << MostPiecesDescribed();
+        // An editor's UTF-8 byte-order mark is no part of the first row; elsewhere it is text.
+        QTest::newRow("UTF-8 byte-order mark skipped")
+            << QByteArray("\xEF\xBB\xBFW0B1\nW0") << 1 << 1
+            << QStringLiteral("W0(0,0) B1(1,0) W0(0,1)");
+        QTest::newRow("UTF-8 byte-order mark on a later line")
+            << QByteArray("W0\n\xEF\xBB\xBFW0B1") << 2 << 1 << QStringLiteral("W0(0,0)");
     }
 
     void levelTextBecomesPieces() {
@@ -469,6 +499,12 @@ private slots:
             << QByteArray()
             << QStringLiteral("Board too large: 838861 cells down, at most 838860 fit") << 0 << 0
             << QStringLiteral("W1(0,0)") << QPoint(MaxLevelCells, 0);
+        // The piece beyond the most a board holds is refused, before its colour is read.
+        QTest::newRow("a piece too many")
+            << MostPieces() + "  Bx" << QString() << QByteArray()
+            << QStringLiteral("Board too large: 100001 pieces, at most 100000 fit")
+            << MostPiecesAcross - 1 << MostPiecesDown << MostPiecesDescribed()
+            << QPoint(MostPiecesDown, 1);
     }
 
     void failedLoadKeepsWhatWasReadBefore() {

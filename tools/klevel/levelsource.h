@@ -9,8 +9,9 @@
 
 namespace klevel {
 
-// A level file the reader rejects. Line and Column count from 1; 0 means the error is not
-// tied to a place in the text (e.g. the file cannot be opened).
+// A level file the reader rejects. Line and Column count from 1, as an editor shows them:
+// Column is a character of the line, not a cell. 0 means the error is not tied to a place in
+// the text (e.g. the file cannot be opened).
 class TLevelError : public std::runtime_error {
 public:
     TLevelError(const std::string& message, int line, int column)

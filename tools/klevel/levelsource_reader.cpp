@@ -42,14 +42,14 @@ TLevelDescription ReadLevel(const std::string& fileName) {
     TDescriptionBuilder builder;
     try {
         reader->ReadInto(builder);
-    } catch (const ELevelTooLarge& error) {
-        // The cell that does not fit, by its first character.
-        throw TLevelError(error.Message().toStdString(), reader->Line() + 1,
-                          2 * reader->Column() + 1);
+    } catch (const EBoardTooLarge& error) {
+        // The cell or piece that does not fit, by its first character.
+        throw TLevelError(error.Message().toStdString(), reader->LineIndex() + 1,
+                          2 * reader->CellIndex() + 1);
     } catch (const Exception& error) {
         // What fails inside a cell is its second character, the colour digit.
-        throw TLevelError(error.Message().toStdString(), reader->Line() + 1,
-                          2 * reader->Column() + 2);
+        throw TLevelError(error.Message().toStdString(), reader->LineIndex() + 1,
+                          2 * reader->CellIndex() + 2);
     }
     return std::move(builder.Level);
 }
