@@ -13,7 +13,7 @@ QUICK     = -L 'unit|window|levels' -LE slow
 # The project's own C++ sources, new ones too, for clang-format.
 SOURCES   = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-.PHONY: all deps build build-asan run check test test-asan moves-fresh-seed fuzz package \
+.PHONY: all deps build build-asan run check test test-asan moves-fresh-seed fuzz fuzz-long package \
 	format format-check clean
 
 all: build
@@ -66,14 +66,28 @@ $(BUILD_FUZZ)/configured: Makefile | deps
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DK_FUZZ=ON -DK_WERROR=ON
 	@touch $@
 
-# The level reader under libFuzzer for FUZZ_SECONDS, starting from fuzz/corpus; the inputs it
-# finds stay in $(BUILD_FUZZ)/corpus, and a failing one is saved in $(BUILD_FUZZ).
+# The level reader under libFuzzer for FUZZ_SECONDS each way, starting from fuzz/corpus: alone
+# and in memory (fuzz_reader, against the format's rules), then in the whole board (fuzz_level).
+# The inputs they find stay in $(BUILD_FUZZ)/corpus-reader and corpus, and a failing one is saved
+# in $(BUILD_FUZZ).
+FUZZ_READER = $(BUILD_FUZZ)/fuzz/fuzz_reader $(abspath $(BUILD_FUZZ))/corpus-reader \
+	$(abspath fuzz/corpus) -artifact_prefix=$(abspath $(BUILD_FUZZ))/reader- -print_final_stats=1
+
 fuzz: deps $(BUILD_FUZZ)/configured
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_level
-	mkdir -p $(BUILD_FUZZ)/corpus
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_reader fuzz_level
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/corpus-reader
+	$(FUZZ_READER) -max_total_time=$(FUZZ_SECONDS)
 	$(BUILD_FUZZ)/fuzz/fuzz_level $(abspath $(BUILD_FUZZ))/corpus $(abspath fuzz/corpus) \
 		-max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(abspath $(BUILD_FUZZ))/ \
 		-print_final_stats=1
+
+# A campaign of the fast fuzzer alone, an hour unless FUZZ_SECONDS says otherwise; not part of
+# `make test`.
+fuzz-long: FUZZ_SECONDS = 3600
+fuzz-long: deps $(BUILD_FUZZ)/configured
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_reader
+	mkdir -p $(BUILD_FUZZ)/corpus-reader
+	$(FUZZ_READER) -max_total_time=$(FUZZ_SECONDS)
 
 format: deps
 	clang-format -i $(SOURCES)

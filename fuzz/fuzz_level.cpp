@@ -14,11 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // Made once and never freed: the fuzzer ends the process with exit(), and Qt must not be torn
-// down under it.
+// down under it. Only the temporary folder goes at exit, so that runs leave none behind (a
+// crash still does, with the input that caused it).
 TFixtureDir* Dir = nullptr;
 TGameFile* Game = nullptr;
 
@@ -118,6 +120,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
     Dir = new TFixtureDir;
+    std::atexit([] {
+        delete Dir;
+        Dir = nullptr;
+    });
     new TPauseCounter; // slides step without sleeping
     Game = new TGameFile(nullptr);
     return 0;
