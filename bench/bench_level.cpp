@@ -116,7 +116,8 @@ QByteArray PeakLevel(const QByteArray& name) {
 
 // Loads the level named by the argument (balls when none) once and prints the time, the peak
 // memory and, per piece, bytes and microseconds; a refused level prints its message. Exits with
-// 1 when the peak reaches 1 GiB or the load takes 5 s.
+// 1 when the load takes 5 s or the peak reaches 1 GiB (512 MiB for the line ends, whose text
+// must cost a small multiple of its size).
 int Peak(const QByteArray& name) {
     QByteArray text = PeakLevel(name);
     const qsizetype bytes = text.size();
@@ -148,7 +149,8 @@ int Peak(const QByteArray& name) {
     std::printf("\n");
     if (!error.isEmpty())
         std::printf("refused: %s\n", error.toUtf8().constData());
-    return loaded < 1024L * 1024 && seconds < 5 ? 0 : 1;
+    const long limitKiB = name == "lineends" ? 512L * 1024 : 1024L * 1024;
+    return loaded < limitKiB && seconds < 5 ? 0 : 1;
 }
 
 } // namespace
