@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace klevel {
 
@@ -27,5 +28,17 @@ private:
 
 // Throws TLevelError carrying the reader's own message.
 TLevelDescription ReadLevel(const std::string& fileName);
+
+// What a level's bytes hold that the game reads otherwise than its author may think: a UTF-8
+// byte-order mark (skipped), UTF-16 text (an error: the game reads 8-bit text), a NUL byte (the
+// text ends there). Line and Column as in TLevelError. None for a file that cannot be read,
+// which ReadLevel reports.
+struct TTextNote {
+    bool Error;
+    int Line;
+    int Column;
+    std::string Message;
+};
+std::vector<TTextNote> ExamineText(const std::string& fileName);
 
 } // namespace klevel
