@@ -168,6 +168,14 @@ start corridor-close && {
     closes
 }
 
+# A close request while the most pieces a board may hold load (100,000 walls): sent as soon as
+# the level choice has gone, it is answered once the load is done, well within the limit.
+start largest-load-close && {
+    yes "$(printf 'W0%.0s' $(seq 1000))" | head -n 100 > "$work/Fase5.gme"
+    choose 5
+    closes
+}
+
 # Arrows and Tabs by the ten thousand, with clicks all over the board, during long slides.
 start mixed-storm && {
     choose 4
