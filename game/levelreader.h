@@ -16,11 +16,11 @@
 // widget holds at most 16,777,215 pixels each way.
 constexpr int32_t MaxLevelCells = 838860;
 
-// The most pieces a board may hold. A piece costs about 330 bytes and 2.6 microseconds to load
-// (bench/bench_level), more on a shown board: the largest board loads in well under a second
-// and some 35 MB, so that even a slow machine answers a close request within a second and a
-// small one holds it. The 64 MiB a level file may have would otherwise give 33 million pieces:
-// 11 GB and minutes of a frozen window.
+// The most pieces a board may hold. A piece costs under 300 bytes and about 3 microseconds to
+// load (bench/bench_level), twice that on a board shown under X: the largest board loads in
+// about half a second and 30 MB, so that a close request is answered within a second and a
+// small machine holds it easily. The 64 MiB a level file may have would otherwise give 33
+// million pieces: 11 GB and minutes of a frozen window.
 constexpr int32_t MaxLevelPieces = 100000;
 
 // What a level's cells are read into, one call per step in the order a board takes them.

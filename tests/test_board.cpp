@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -588,6 +589,43 @@ private slots:
         QCOMPARE(game.FileName(), QString());
         QCOMPARE(game.Selection()->Ball(), nullptr);
         QCOMPARE(TReading(name).Error, ErrorOf([&] { game.LoadFromFile(name); }));
+    }
+
+    // A picture read before is not opened again while it stays the same file, unchanged; once
+    // it is not, the next piece fails as its opening does.
+    void aPictureReadBeforeFailsOnceItChanges_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("removed") << "removed"
+                                 << "No such file or directory";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "Permission denied";
+        QTest::newRow("too large") << "huge"
+                                   << "File too large";
+    }
+    void aPictureReadBeforeFailsOnceItChanges() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        if (how == "unreadable" && geteuid() == 0)
+            QSKIP("permissions do not stop root from reading");
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase1.gme"), "W0W1\nW2");
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("Fase1.gme"));
+        const QString wall = QStringLiteral("wall.sys");
+        if (how == "removed" || how == "folder")
+            dir.Remove(wall);
+        if (how == "folder")
+            QVERIFY(QDir(dir.Path()).mkdir(wall));
+        if (how == "unreadable")
+            QVERIFY(QFile::setPermissions(wall, QFileDevice::Permissions()));
+        if (how == "huge")
+            QVERIFY(QFile(wall).resize(TFileStream::MaxSize + 1));
+        QCOMPARE(ErrorOf([&] { game.LoadFromFile(QStringLiteral("Fase1.gme")); }),
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(wall), reason));
+        QCOMPARE(game.Points().Count(), 0);
     }
 
     // What is not a plain file never holds the game up: a FIFO without a writer is empty, and
