@@ -82,12 +82,14 @@ fuzz: deps $(BUILD_FUZZ)/configured
 		-print_final_stats=1
 
 # A campaign of the fast fuzzer alone, an hour unless FUZZ_SECONDS says otherwise; not part of
-# `make test`.
+# `make test`. ASan keeps no allocation stacks here: unwound through libFuzzer's own frames they
+# come out different every time, and its store of them grew by 14 MB every million inputs, to
+# its 2 GB limit within the hour. A failing input is replayed with them by running it alone.
 fuzz-long: FUZZ_SECONDS = 3600
 fuzz-long: deps $(BUILD_FUZZ)/configured
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_reader
 	mkdir -p $(BUILD_FUZZ)/corpus-reader
-	$(FUZZ_READER) -max_total_time=$(FUZZ_SECONDS)
+	ASAN_OPTIONS=malloc_context_size=0:$$ASAN_OPTIONS $(FUZZ_READER) -max_total_time=$(FUZZ_SECONDS)
 
 format: deps
 	clang-format -i $(SOURCES)
