@@ -10,12 +10,12 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 # The fuzzers: each is a target of the `fuzz` build preset, built into $(BUILD_FUZZ)/fuzz/ (a
 # new one goes into both lists).
-FUZZERS      = fuzz_level
+FUZZERS      = fuzz_reader fuzz_level
 # The project's own C++ sources, new ones too, for clang-format.
 SOURCES      = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
 .PHONY: all deps-game deps-test build build-asan build-fuzz run check test test-asan \
-	moves-fresh-seed fuzz package format format-check fresh-check clean
+	moves-fresh-seed fuzz fuzz-long package format format-check fresh-check clean
 
 all: build
 
@@ -78,10 +78,19 @@ moves-fresh-seed: build
 	echo "random slides with K_MOVES_SEED=$$seed"; \
 	K_MOVES_SEED=$$seed QT_QPA_PLATFORM=offscreen $(BUILD)/tests/test_moves randomActsDuringSlides
 
-# Each fuzzer for FUZZ_SECONDS, starting from its seeds (FUZZ_SEEDS_name, or fuzz/corpus); the
-# inputs it finds stay in $(BUILD_FUZZ)/corpus/NAME, and a failing one is saved in
-# $(BUILD_FUZZ) as NAME-crash-...
+# Each fuzzer for FUZZ_SECONDS, starting from its seeds (FUZZ_SEEDS_name, or fuzz/corpus): the
+# level reader alone and in memory against the format's rules (fuzz_reader), then in the whole
+# board (fuzz_level). The inputs each finds stay in $(BUILD_FUZZ)/corpus/NAME, and a failing one
+# is saved in $(BUILD_FUZZ) as NAME-crash-...
 fuzz: $(addprefix fuzz-run-,$(FUZZERS))
+
+# A campaign of the fast fuzzer alone, an hour unless FUZZ_SECONDS says otherwise; not part of
+# `make test`. ASan keeps no allocation stacks here: unwound through libFuzzer's own frames they
+# come out different every time, and its store of them grew by 14 MB every million inputs, to
+# its 2 GB limit within the hour. A failing input is replayed with them by running it alone.
+fuzz-long: FUZZ_SECONDS = 3600
+fuzz-long: export ASAN_OPTIONS := malloc_context_size=0:$(ASAN_OPTIONS)
+fuzz-long: fuzz-run-fuzz_reader
 
 fuzz-run-%: build-fuzz
 	mkdir -p $(BUILD_FUZZ)/corpus/$*

@@ -1,11 +1,15 @@
-// How long reading a level and emptying the board take, from 10^2 to 10^6 cells: the time per
-// cell should stay flat. "--peak" instead loads the level of 10^6 balls once, in this fresh
-// process, and prints the peak memory, which must stay under 1 GiB.
+// How long reading a level and emptying the board take, from 10^2 to 10^5 cells (the largest
+// square a board may fill with pieces): the time per cell should stay flat. "--peak LEVEL" instead
+// loads one level once, in this fresh process, and prints the time it took and the peak memory,
+// which must stay under 1 GiB (see Peak).
 
 #include "benchmain.h"
 #include "support.h"
 
 #include "kgame.h"
+#include "levelreader.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -13,17 +17,19 @@
 
 namespace {
 
-enum TLayout { MixedLevel, BallsLevel };
+enum TLayout { MixedLevel, BallsLevel, WallsLevel };
 
 // A square level of side cells. Mixed: walls around, and inside a repeating run of balls,
-// doors, empty cells and walls. Balls: a ball of colour 1 on every cell.
-QByteArray MakeLevel(TLayout layout, int side) {
+// doors, empty cells and walls. Balls, walls: a ball of colour 1, a wall, on every cell.
+QByteArray MakeLevel(TLayout layout, int side, const char* lineEnd = "\r\n") {
     QByteArray text;
     text.reserve(qsizetype(side) * (2 * side + 2));
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             if (layout == BallsLevel)
                 text += "B1";
+            else if (layout == WallsLevel)
+                text += "W0";
             else if (x == 0 || y == 0 || x == side - 1 || y == side - 1)
                 text += "W0";
             else
@@ -32,7 +38,7 @@ QByteArray MakeLevel(TLayout layout, int side) {
                         : ((x + 2 * y) % 5 == 4) ? "W1"
                                                  : "  ";
         }
-        text += "\r\n";
+        text += lineEnd;
     }
     return text;
 }
@@ -77,9 +83,9 @@ void BM_Clear(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"balls", "side"});
-    for (int layout : {MixedLevel, BallsLevel})
-        for (int side : {10, 100, 1000})
+    b->ArgNames({"layout", "side"});
+    for (int layout : {MixedLevel, BallsLevel, WallsLevel})
+        for (int side : {10, 100, 316})
             b->Args({layout, side});
     b->Unit(benchmark::kMillisecond);
 }
@@ -87,23 +93,69 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_Clear)->Apply(Sizes);
 
-// Loads the level of 10^6 balls once; exits with 1 when the peak reaches 1 GiB.
-int Peak() {
+// The levels "--peak" knows: a square of 316 x 316 balls or walls; the most pieces a board may
+// hold, as 100 lines of walls; the largest square of walls or of empty cells a file may hold (5,790
+// lines of 5,790 cells, 67,053,990 bytes); and a file of nothing but 64 MiB of line ends.
+QByteArray PeakLevel(const QByteArray& name) {
+    if (name == "most") {
+        const QByteArray line = QByteArray("W0").repeated(MaxLevelPieces / 100) + '\n';
+        return line.repeated(100);
+    }
+    if (name == "empty64")
+        return (QByteArray(2 * 5790, ' ') + '\n').repeated(5790);
+    if (name == "balls")
+        return MakeLevel(BallsLevel, 316);
+    if (name == "walls")
+        return MakeLevel(WallsLevel, 316);
+    if (name == "walls64")
+        return MakeLevel(WallsLevel, 5790, "\n");
+    if (name == "lineends")
+        return QByteArray(64 * 1024 * 1024, '\n');
+    return {};
+}
+
+// Loads the level named by the argument (balls when none) once and prints the time, the peak
+// memory and, per piece, bytes and microseconds; a refused level prints its message. Exits with
+// 1 when the load takes 5 s or the peak reaches 1 GiB (512 MiB for the line ends, whose text
+// must cost a small multiple of its size).
+int Peak(const QByteArray& name) {
+    QByteArray text = PeakLevel(name);
+    const qsizetype bytes = text.size();
+    if (text.isEmpty()) {
+        std::fprintf(stderr, "--peak balls|walls|most|walls64|empty64|lineends\n");
+        return 2;
+    }
     TFixtureDir dir;
-    dir.Write(LevelName, MakeLevel(BallsLevel, 1000));
+    dir.Write(LevelName, text);
+    text = QByteArray(); // only the game's own memory counts
     TGameFile game(nullptr);
     const long before = PeakKiB();
-    game.LoadFromFile(LevelName);
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = ErrorOf([&] { game.LoadFromFile(LevelName); });
+    const double seconds = timer.nsecsElapsed() / 1e9;
     const long loaded = PeakKiB();
+    const int64_t pieces = game.Points().Count();
+    timer.restart();
     game.Clear();
-    std::printf("balls %d; peak before load %ld KiB, after load %ld KiB (%.1f MiB), "
-                "%.0f bytes a ball\n",
-                1000 * 1000, before, loaded, loaded / 1024.0, (loaded - before) * 1024.0 / 1e6);
-    return loaded < 1024L * 1024 ? 0 : 1;
+    const double clearSeconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%s: %lld bytes, %lld pieces; load %.3f s, clear %.3f s; peak before load "
+                "%ld KiB, after load %ld KiB (%.1f MiB)",
+                name.constData(), static_cast<long long>(bytes), static_cast<long long>(pieces),
+                seconds, clearSeconds, before, loaded, loaded / 1024.0);
+    if (pieces > 0)
+        std::printf("; %.0f bytes and %.2f us a piece", (loaded - before) * 1024.0 / pieces,
+                    seconds * 1e6 / pieces);
+    std::printf("\n");
+    if (!error.isEmpty())
+        std::printf("refused: %s\n", error.toUtf8().constData());
+    const long limitKiB = name == "lineends" ? 512L * 1024 : 1024L * 1024;
+    return loaded < limitKiB && seconds < 5 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunBenchmarks(argc, argv, Peak);
+    const QByteArray level = argc > 2 ? QByteArray(argv[2]) : QByteArray("balls");
+    return RunBenchmarks(argc, argv, [&] { return Peak(level); });
 }

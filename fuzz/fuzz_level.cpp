@@ -14,11 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // Made once and never freed: the fuzzer ends the process with exit(), and Qt must not be torn
-// down under it.
+// down under it. Only the temporary folder goes at exit, so that runs leave none behind (a
+// crash still does, with the input that caused it).
 TFixtureDir* Dir = nullptr;
 TGameFile* Game = nullptr;
 
@@ -28,14 +30,16 @@ TGameFile* Game = nullptr;
 }
 
 // The only messages a level may bring: a file the reader cannot open, a colour that is not a
-// digit, a picture it cannot read, or a board too large for its widget or its coordinates.
+// digit, a picture it cannot read, or a board too large for its widget, its coordinates or
+// the most pieces a board holds.
 void CheckMessage(const QString& message) {
     static const QRegularExpression known(
-        QStringLiteral("\\ACannot open file \".*\"\\. .+\\z"
-                       "|\\A'[^0-9]' is not a valid integer value\\z"
-                       "|\\AImage format not recognized\\z"
-                       "|\\ABoard too large: \\d+ cells (across|down), at most \\d+ fit\\z"
-                       "|\\AInteger overflow\\z"),
+        QStringLiteral(
+            "\\ACannot open file \".*\"\\. .+\\z"
+            "|\\A'[^0-9]' is not a valid integer value\\z"
+            "|\\AImage format not recognized\\z"
+            "|\\ABoard too large: \\d+ (cells across|cells down|pieces), at most \\d+ fit\\z"
+            "|\\AInteger overflow\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     if (!known.match(message).hasMatch())
         Fail("unexpected error message", message);
@@ -118,6 +122,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
     Dir = new TFixtureDir;
+    std::atexit([] {
+        delete Dir;
+        Dir = nullptr;
+    });
     new TPauseCounter; // slides step without sleeping
     Game = new TGameFile(nullptr);
     return 0;

@@ -7,6 +7,7 @@
 #include "exceptions.h"
 #include "stringlist.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -15,11 +16,12 @@
 // widget holds at most 16,777,215 pixels each way.
 constexpr int32_t MaxLevelCells = 838860;
 
-// A level wider or taller than MaxLevelCells.
-class ELevelTooLarge : public Exception {
-public:
-    ELevelTooLarge(bool across, int32_t cells);
-};
+// The most pieces a board may hold. A piece costs under 300 bytes and about 3 microseconds to
+// load (bench/bench_level), twice that on a board shown under X: the largest board loads in
+// about half a second and 30 MB, so that a close request is answered within a second and a
+// small machine holds it easily. The 64 MiB a level file may have would otherwise give 33
+// million pieces: 11 GB and minutes of a frozen window.
+constexpr int32_t MaxLevelPieces = 100000;
 
 // What a level's cells are read into, one call per step in the order a board takes them.
 class TLevelBuilder {
@@ -35,17 +37,23 @@ class TLevelReader {
 public:
     // Reads the file's text; the platform's file-open error when it cannot be opened.
     explicit TLevelReader(const QString& FileName);
+    // A level's text as it would be read from a file.
+    static TLevelReader FromText(const QByteArray& Text);
 
     // Walks the cells row by row, left to right. An error ends the walk at its cell, raised
-    // out of here; Line() and Column() then name that cell.
+    // out of here; LineIndex() and CellIndex() then name that cell. A board too large raises
+    // the platform's EBoardTooLarge at the first cell or piece beyond the bounds above.
     void ReadInto(TLevelBuilder& Builder);
 
-    // The cell being read, from 0: the row and the cell's index in it.
-    int32_t Line() const { return FLine; }
-    int32_t Column() const { return FColumn; }
+    // The cell being read, both from 0: its line (the row) and its index in the line (the
+    // column); the cell's first character is character 2 * CellIndex() of the line.
+    int32_t LineIndex() const { return FLineIndex; }
+    int32_t CellIndex() const { return FCellIndex; }
 
 private:
+    TLevelReader() = default;
+
     TStringList FLines;
-    int32_t FLine = 0;
-    int32_t FColumn = 0;
+    int32_t FLineIndex = 0;
+    int32_t FCellIndex = 0;
 };

@@ -20,16 +20,20 @@ void PrepareBitmap(TBitmap& Image) {
 
 // TGamePoint
 
+// The piece enters the cell index once, on its own cell: entering on (0, 0) and moving there
+// with SetX and SetY cost a load four more look-ups and two short-lived cells a piece. Its
+// place is worked out first, so that a cell whose pixels overflow leaves nothing behind.
 TGamePoint::TGamePoint(TGame* AOwner, int32_t AX, int32_t AY) : TGraphicControl(AOwner) {
+    const int32_t left = CheckedMul(CellSize(), AX);
+    const int32_t top = CheckedMul(CellSize(), AY);
     PrepareBitmap(FBitmap);
+    FX = AX;
+    FY = AY;
     AOwner->FPoints.Add(this);
     FSerial = AOwner->FNextSerial++;
     AOwner->EnterCell(this);
     SetColor(clBlue);
-    SetWidth(CellSize());
-    SetHeight(CellSize());
-    SetX(AX);
-    SetY(AY);
+    SetBounds(left, top, CellSize(), CellSize());
     SetParent(AOwner);
 }
 

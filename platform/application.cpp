@@ -94,6 +94,12 @@ void TApplication::ShowException(const std::exception& error) {
         FExceptionHandler(message);
         return;
     }
+    // A close request that came while the failed handler ran would be dropped behind the box,
+    // as a window under a modal one refuses to close. What waits is handled first, as it would
+    // have been had the handler succeeded, and once the run is ending no box comes up.
+    ProcessMessages();
+    if (FTerminated)
+        return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // a file name is shown as it is, never as markup

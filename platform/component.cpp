@@ -43,32 +43,44 @@ void TComponent::ClearWeakRefs() {
         FWeakRefs->Detach();
 }
 
+TComponent::TOwned& TComponent::Owned() {
+    if (!FOwned)
+        FOwned = std::make_unique<TOwned>();
+    return *FOwned;
+}
+
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (!FOwned)
+        return;
     // By index: a listener may itself leave during the walk.
-    for (size_t i = 0; i < FListeners.size(); ++i)
-        FListeners[i]->Notification(AComponent, Operation);
+    const std::vector<TComponent*>& listeners = FOwned->Listeners;
+    for (size_t i = 0; i < listeners.size(); ++i)
+        listeners[i]->Notification(AComponent, Operation);
 }
 
 void TComponent::ListenToSiblings() {
-    if (FOwner && std::find(FOwner->FListeners.begin(), FOwner->FListeners.end(), this) ==
-                      FOwner->FListeners.end())
-        FOwner->FListeners.push_back(this);
+    if (!FOwner)
+        return;
+    std::vector<TComponent*>& listeners = FOwner->Owned().Listeners;
+    if (std::find(listeners.begin(), listeners.end(), this) == listeners.end())
+        listeners.push_back(this);
 }
 
 void TComponent::DestroyComponents() {
-    while (TComponent* last = FComponents.Last())
-        delete last; // its destructor takes it out of FComponents
+    while (TComponent* last = FOwned ? FOwned->Components.Last() : nullptr)
+        delete last; // its destructor takes it out of the owned components
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
     AComponent->FOwner = this;
-    FComponents.Add(AComponent);
+    Owned().Components.Add(AComponent);
     Notification(AComponent, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-    std::erase(FListeners, AComponent);
+    TOwned& owned = Owned();
+    std::erase(owned.Listeners, AComponent);
     Notification(AComponent, TOperation::opRemove);
-    FComponents.Remove(AComponent);
+    owned.Components.Remove(AComponent);
     AComponent->FOwner = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "ptrlist.h"
 
+#include <memory>
 #include <vector>
 
 class TComponent;
@@ -55,8 +56,8 @@ public:
     virtual ~TComponent();
 
     TComponent* Owner() const { return FOwner; }
-    int ComponentCount() const { return FComponents.Count(); }
-    TComponent* Components(int index) const { return FComponents.Items(index); }
+    int ComponentCount() const { return FOwned ? FOwned->Components.Count() : 0; }
+    TComponent* Components(int index) const { return FOwned->Components.Items(index); }
 
 protected:
     // Forwards the notice to the owned components that listen to their siblings.
@@ -76,8 +77,15 @@ private:
     void RemoveComponent(TComponent* AComponent);
     void ClearWeakRefs();
 
+    // What an owner keeps of what it owns. Most components own nothing (a board's hundred
+    // thousand pieces), so it is made with the first one and lasts as long as its owner.
+    struct TOwned {
+        TPtrList<TComponent> Components;
+        std::vector<TComponent*> Listeners;
+    };
+    TOwned& Owned();
+
     TComponent* FOwner;
-    TPtrList<TComponent> FComponents;
-    std::vector<TComponent*> FListeners;
+    std::unique_ptr<TOwned> FOwned;
     TWeakRefBase* FWeakRefs = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,10 +72,37 @@ QByteArray TFileStream::Read(bool stopAtNul) {
     return data;
 }
 
+namespace {
+
+// The current directory's path. Once the directory is deleted the system no longer gives its
+// name, but the process still stands in it and the kernel still shows where it was; failing
+// that too, empty.
+QString CurrentDirectory() {
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty())
+        return current;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link);
+    if (n <= 0 || n == ssize_t(sizeof link) || link[0] != '/')
+        return {};
+    QString path = QFile::decodeName(QByteArray(link, n));
+    const QLatin1String deleted(" (deleted)");
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return path;
+}
+
+} // namespace
+
+// A relative name is the path tried from the current directory; when even the directory's
+// former place is unknown, the name alone is all there is to show.
 QString TFileStream::ExpandFileName(const QString& fileName) {
-    if (fileName.isEmpty())
-        return fileName;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+    if (fileName.isEmpty() || QDir::isAbsolutePath(fileName))
+        return QDir::cleanPath(fileName);
+    const QString current = CurrentDirectory();
+    if (current.isEmpty())
+        return QDir::cleanPath(fileName);
+    return QDir::cleanPath(current + QLatin1Char('/') + fileName);
 }
 
 void TFileStream::Fail(int error) const {

@@ -3,11 +3,16 @@
 #include "exceptions.h"
 #include "filestream.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
 #include <deque>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,11 +75,32 @@ QImage Decode(const QByteArray& data) {
     return image;
 }
 
+// A regular file decoded before and unchanged since, told by its status and by the read
+// permission the open would check; anything else (a missing or unreadable file, a folder, one
+// too large, a device) is left to the open, which fails as it must. A board opens its pictures
+// once a piece: the open, its status and its close were most of what a piece cost.
+const QImage* KnownPicture(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > TFileStream::MaxSize)
+        return nullptr;
+    const QImage* image = DecodedFiles.Find(KeyOf(status));
+    if (!image || ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) != 0)
+        return nullptr;
+    return image;
+}
+
 } // namespace
 
 // Only a regular file has an identity that tells its content; a device or a FIFO is read
 // afresh every time.
 void TBitmap::LoadFromFile(const QString& fileName) {
+    if (const QImage* known = KnownPicture(fileName)) {
+        FImage = *known;
+        FEdits = QImage();
+        return;
+    }
     TFileStream stream(fileName);
     const TFileKey key = KeyOf(stream.Status());
     const QImage* image = stream.IsRegular() ? DecodedFiles.Find(key) : nullptr;

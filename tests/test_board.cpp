@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,7 +51,7 @@ struct TReading : TLevelBuilder {
             TLevelReader reader(fileName);
             Error = ErrorOf([&] { reader.ReadInto(*this); });
             if (!Error.isEmpty())
-                StoppedAt = QPoint(reader.Line(), reader.Column());
+                StoppedAt = QPoint(reader.LineIndex(), reader.CellIndex());
         } catch (const Exception& error) {
             Error = error.Message();
         }
@@ -67,6 +68,26 @@ struct TReading : TLevelBuilder {
 };
 
 const QPoint ReadsThrough(-1, -1);
+
+// The most pieces a board may hold: lines of walls of colours 0 to 9 in turn.
+constexpr int MostPiecesAcross = 1000;
+constexpr int MostPiecesDown = MaxLevelPieces / MostPiecesAcross;
+static_assert(MostPiecesAcross * MostPiecesDown == MaxLevelPieces);
+
+QByteArray MostPieces() {
+    QByteArray line;
+    for (int x = 0; x < MostPiecesAcross; ++x)
+        line += 'W' + QByteArray::number(x % 10);
+    return (line + '\n').repeated(MostPiecesDown);
+}
+
+QString MostPiecesDescribed() {
+    QStringList parts;
+    for (int y = 0; y < MostPiecesDown; ++y)
+        for (int x = 0; x < MostPiecesAcross; ++x)
+            parts << QStringLiteral("W%1(%2,%3)").arg(x % 10).arg(x).arg(y);
+    return parts.join(QLatin1Char(' '));
+}
 
 int BallsListed(const TGame& game) {
     int balls = 0;
@@ -366,6 +387,16 @@ private slots:
                                                     << 2 << 0 << QStringLiteral("W4(2,0)");
         QTest::newRow("as wide as a board may be") << QByteArray(2 * MaxLevelCells, ' ') + "\n"
                                                    << MaxLevelCells - 1 << 0 << QString();
+        // Empty cells count for no piece.
+        QTest::newRow("as many pieces as a board may hold")
+            << MostPieces() + "    \n"
+            << MostPiecesAcross - 1 << MostPiecesDown << MostPiecesDescribed();
+        // An editor's UTF-8 byte-order mark is no part of the first row; elsewhere it is text.
+        QTest::newRow("UTF-8 byte-order mark skipped")
+            << QByteArray("\xEF\xBB\xBFW0B1\nW0") << 1 << 1
+            << QStringLiteral("W0(0,0) B1(1,0) W0(0,1)");
+        QTest::newRow("UTF-8 byte-order mark on a later line")
+            << QByteArray("W0\n\xEF\xBB\xBFW0B1") << 2 << 1 << QStringLiteral("W0(0,0)");
     }
 
     void levelTextBecomesPieces() {
@@ -451,6 +482,12 @@ private slots:
             << QByteArray()
             << QStringLiteral("Board too large: 838861 cells down, at most 838860 fit") << 0 << 0
             << QStringLiteral("W1(0,0)") << QPoint(MaxLevelCells, 0);
+        // The piece beyond the most a board holds is refused, before its colour is read.
+        QTest::newRow("a piece too many")
+            << MostPieces() + "  Bx" << QString() << QByteArray()
+            << QStringLiteral("Board too large: 100001 pieces, at most 100000 fit")
+            << MostPiecesAcross - 1 << MostPiecesDown << MostPiecesDescribed()
+            << QPoint(MostPiecesDown, 1);
     }
 
     void failedLoadKeepsWhatWasReadBefore() {
@@ -534,6 +571,43 @@ private slots:
         QCOMPARE(game.FileName(), QString());
         QCOMPARE(game.Selection()->Ball(), nullptr);
         QCOMPARE(TReading(name).Error, ErrorOf([&] { game.LoadFromFile(name); }));
+    }
+
+    // A picture read before is not opened again while it stays the same file, unchanged; once
+    // it is not, the next piece fails as its opening does.
+    void aPictureReadBeforeFailsOnceItChanges_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("removed") << "removed"
+                                 << "No such file or directory";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "Permission denied";
+        QTest::newRow("too large") << "huge"
+                                   << "File too large";
+    }
+    void aPictureReadBeforeFailsOnceItChanges() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        if (how == "unreadable" && geteuid() == 0)
+            QSKIP("permissions do not stop root from reading");
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase1.gme"), "W0W1\nW2");
+        TGameFile game(nullptr);
+        game.LoadFromFile(QStringLiteral("Fase1.gme"));
+        const QString wall = QStringLiteral("wall.sys");
+        if (how == "removed" || how == "folder")
+            dir.Remove(wall);
+        if (how == "folder")
+            QVERIFY(QDir(dir.Path()).mkdir(wall));
+        if (how == "unreadable")
+            QVERIFY(QFile::setPermissions(wall, QFileDevice::Permissions()));
+        if (how == "huge")
+            QVERIFY(QFile(wall).resize(TFileStream::MaxSize + 1));
+        QCOMPARE(ErrorOf([&] { game.LoadFromFile(QStringLiteral("Fase1.gme")); }),
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(wall), reason));
+        QCOMPARE(game.Points().Count(), 0);
     }
 
     // What is not a plain file never holds the game up: a FIFO without a writer is empty, and

@@ -158,6 +158,18 @@ private slots:
         PlaysLevelOne();
     }
 
+    // The game still stands in its deleted folder: the error names the path it tried there.
+    void theFolderDeletedWhileTheGameRuns() {
+        StartWindow();
+        const QString tried = PathOf("Fase3.gme");
+        QVERIFY(QDir(FDir->Path()).removeRecursively());
+        TErrorLog errors;
+        ChooseLevel(3);
+        Key(Qt::Key_F2);
+        QCOMPARE(errors.Messages, QStringList{OpenError(tried, "No such file or directory")});
+        QCOMPARE(Game()->Points().Count(), 0);
+    }
+
     // Without NUL bytes, which would end the text early, all of it is read and split into
     // lines; the first piece whose colour is no digit then ends the load.
     void fiftyMegabytesOfRandomBytes() {

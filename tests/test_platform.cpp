@@ -127,7 +127,7 @@ private slots:
         list.SetText(text);
         QList<QByteArray> actual;
         for (int i = 0; i < list.Count(); ++i)
-            actual << list.Strings(i);
+            actual << list.Strings(i).toByteArray();
         QCOMPARE(actual, lines);
     }
 

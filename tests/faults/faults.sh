@@ -202,10 +202,13 @@ odd() { # odd FILE fifo|huge
     esac
 }
 restore() { rm -f "$work/$1" && cp "$data/$1" "$work/$1"; }
-small() { # the game's peak memory stays far below what reading on would have cost
-    local peak
+# The sanitizer build keeps twice the memory for its own checks.
+asan=1
+ldd "$game" | grep -q libasan && asan=2
+small() { # small [KiB]: the game's peak memory stays far below what reading on would have cost
+    local peak limit=$((${1:-$((4 * max_file_bytes / 1024))} * asan))
     peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-    [ "$peak" -lt $((4 * max_file_bytes / 1024)) ] || fail "peak memory ${peak} kB"
+    [ "$peak" -lt "$limit" ] || fail "peak memory ${peak} kB, over $limit kB"
 }
 no_box() { after_f2 && [ "$after" = error ] && { fail "an error box"; expect_error; }; }
 for how in fifo huge; do
@@ -240,6 +243,16 @@ start board-too-wide
 # Blank cells up to the widest board, and one wall beyond.
 { head -c $((2 * max_board_cells)) /dev/zero | tr '\0' ' '; echo W0; } > "$work/Fase2.gme"
 run && { choose 2 && expect_error; plays_on; finish; }
+
+# The largest square of walls a 64 MiB file holds (5,790 lines of 5,790) is refused at its
+# 100,001st piece, within the error box's wait and in some 150 MB; it once froze the game for
+# minutes and took 11 GB. 64 MiB of line ends are an empty board, read in under 512 MiB.
+start level-of-64-MiB-of-walls
+yes "$(printf 'W0%.0s' $(seq 5790))" | head -n 5790 > "$work/Fase2.gme"
+run && { choose 2 && expect_error; plays_on; small 524288; finish; }
+start level-of-64-MiB-of-line-ends
+head -c $((64 * 1024 * 1024)) /dev/zero | tr '\0' '\n' > "$work/Fase2.gme"
+run && { choose 2 && no_box; plays_on; small 524288; finish; }
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

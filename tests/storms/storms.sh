@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Input storms met by the real game on an X server of its own, driven by real X input: ten
 # thousand key events within about a second in the middle of a slide, twenty thousand arrows and
-# Tabs with clicks among them during long slides, and close requests in the middle of slides. The game
-# stays alive, answers F2 and a close request at once, wins the next level, and ends with
-# status 0 and no sanitizer report. Usage: storms.sh GAME CLOSEREQUEST DATA_DIR
+# Tabs with clicks among them during long slides, and close requests in the middle of slides and
+# of the largest loads. The game stays alive, answers F2 and a close request at once, wins the
+# next level, and ends with status 0 and no sanitizer report. Usage: storms.sh GAME CLOSEREQUEST DATA_DIR
 set -u
 game=$(realpath "$1")
 closer=$(realpath "$2")
@@ -157,6 +157,22 @@ start corridor-close && {
     sleep 1
     xdotool key --delay 20 Left Right Left Right Left Right
     sleep 0.5
+    closes
+}
+
+# A close request while the most pieces a board may hold load (100,000 walls): sent as soon as
+# the level choice has gone, it is answered once the load is done, well within the limit.
+start largest-load-close && {
+    yes "$(printf 'W0%.0s' $(seq 1000))" | head -n 100 > "$work/Fase5.gme"
+    choose 5
+    closes
+}
+
+# The same during a load that is refused (the 64 MiB square of walls): the close request is let
+# through before the error box, which then never shows; the box once held the game open.
+start refused-load-close && {
+    yes "$(printf 'W0%.0s' $(seq 5790))" | head -n 5790 > "$work/Fase6.gme"
+    choose 6
     closes
 }
 

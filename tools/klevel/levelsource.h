@@ -6,11 +6,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace klevel {
 
-// A level file the reader rejects. Line and Column count from 1; 0 means the error is not
-// tied to a place in the text (e.g. the file cannot be opened).
+// A level file the reader rejects. Line and Column count from 1, as an editor shows them:
+// Column is a character of the line, not a cell. 0 means the error is not tied to a place in
+// the text (e.g. the file cannot be opened).
 class TLevelError : public std::runtime_error {
 public:
     TLevelError(const std::string& message, int line, int column)
@@ -26,5 +28,17 @@ private:
 
 // Throws TLevelError carrying the reader's own message.
 TLevelDescription ReadLevel(const std::string& fileName);
+
+// What a level's bytes hold that the game reads otherwise than its author may think: a UTF-8
+// byte-order mark (skipped), UTF-16 text (an error: the game reads 8-bit text), a NUL byte (the
+// text ends there). Line and Column as in TLevelError. None for a file that cannot be read,
+// which ReadLevel reports.
+struct TTextNote {
+    bool Error;
+    int Line;
+    int Column;
+    std::string Message;
+};
+std::vector<TTextNote> ExamineText(const std::string& fileName);
 
 } // namespace klevel

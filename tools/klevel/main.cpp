@@ -79,9 +79,22 @@ void PrintCounts(const TLevelDescription& level, char kind, const char* label) {
     std::cout << (any ? "\n" : " none\n");
 }
 
+// What the text holds that the game reads otherwise than an author may think; false when any of
+// it means the level is not what it looks like.
+bool ReportText(const std::string& fileName) {
+    bool fine = true;
+    for (const TTextNote& note : ExamineText(fileName)) {
+        std::cout << fileName << ':' << note.Line << ':' << note.Column
+                  << (note.Error ? ": error: " : ": warning: ") << note.Message << '\n';
+        fine = fine && !note.Error;
+    }
+    return fine;
+}
+
 int Check(const std::string& fileName, const TSolveOptions& options) {
+    const bool textFine = ReportText(fileName);
     TLevelDescription level;
-    if (!ReadOrReport(fileName, level))
+    if (!ReadOrReport(fileName, level) || !textFine)
         return ExitFailed;
     std::cout << fileName << ": " << level.MaxX + 1 << " x " << level.MaxY + 1 << " cells\n";
     PrintCounts(level, 'B', "balls");
