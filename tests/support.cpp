@@ -92,15 +92,15 @@ void Push(TSelection& marker, TDirection direction) {
     }
 }
 
-TDirection GameDirection(klevel::TDirection direction) {
+TDirection GameDirection(klevel::TPushDirection direction) {
     switch (direction) {
-    case klevel::TDirection::Left:
+    case klevel::TPushDirection::Left:
         return dLeft;
-    case klevel::TDirection::Right:
+    case klevel::TPushDirection::Right:
         return dRight;
-    case klevel::TDirection::Up:
+    case klevel::TPushDirection::Up:
         return dUp;
-    case klevel::TDirection::Down:
+    case klevel::TPushDirection::Down:
         break;
     }
     return dDown;

@@ -16,7 +16,7 @@
 #include <functional>
 
 namespace klevel {
-enum class TDirection : std::uint8_t;
+enum class TPushDirection : std::uint8_t;
 }
 
 // Colours of the fixture pictures, chosen apart from every palette colour.
@@ -83,6 +83,6 @@ private:
 // A push of the selected ball, as the Direcao menu's items make it.
 void Push(TSelection& marker, TDirection direction);
 // The game's direction of a solver's move.
-TDirection GameDirection(klevel::TDirection direction);
+TDirection GameDirection(klevel::TPushDirection direction);
 // The arrow key that pushes the selected ball that way.
 Qt::Key ArrowKey(TDirection direction);

@@ -39,8 +39,8 @@ bool TrySolve(const std::string& fileName, const TLevelDescription& level,
 }
 
 int Usage() {
-    std::cerr << "usage: klevel [--memory-bound=BYTES] check FILE...\n"
-                 "       klevel [--memory-bound=BYTES] solve FILE\n"
+    std::cerr << "usage: klevel [--max-states=COUNT] check FILE...\n"
+                 "       klevel [--max-states=COUNT] solve FILE\n"
                  "       klevel stats FILE...\n";
     return ExitUsage;
 }
@@ -97,7 +97,7 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
     case TSolveStatus::NoSolution:
         std::cout << "  " << result.Message << '\n';
         return ExitFailed;
-    case TSolveStatus::MemoryBoundExceeded:
+    case TSolveStatus::StateBudgetExceeded:
         std::cout << "  unknown whether it can be won: " << result.Message << '\n';
         return ExitFailed;
     }
@@ -136,7 +136,7 @@ std::string StopperNeed(const TLevelDescription& level) {
         return "won without a stopper";
     case TSolveStatus::NoSolution:
         return "needs a stopper";
-    case TSolveStatus::MemoryBoundExceeded:
+    case TSolveStatus::StateBudgetExceeded:
         break;
     }
     return "need of a stopper unknown";
@@ -173,12 +173,12 @@ int Stats(const std::string& fileName) {
 int main(int argc, char** argv) {
     TSolveOptions options;
     int arg = 1;
-    constexpr std::string_view BoundOption = "--memory-bound=";
+    constexpr std::string_view BoundOption = "--max-states=";
     if (arg < argc && std::string_view(argv[arg]).starts_with(BoundOption)) {
         char* end = nullptr;
         const char* value = argv[arg] + BoundOption.size();
-        options.MemoryBoundBytes = std::strtoull(value, &end, 10);
-        if (end == value || *end != '\0' || options.MemoryBoundBytes == 0)
+        options.MaxStates = std::strtoull(value, &end, 10);
+        if (end == value || *end != '\0' || options.MaxStates == 0)
             return Usage();
         ++arg;
     }

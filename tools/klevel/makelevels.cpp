@@ -293,7 +293,8 @@ struct TScore {
 // `measure` asks for the figures too, for a level that is interesting and in its band.
 TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget& budget) {
     TSolveOptions options;
-    options.MemoryBoundBytes = recipe.MaxStates * 64;
+    // One state more than the recipe allows tells that the candidate is too large.
+    options.MaxStates = recipe.MaxStates + 1;
     const TLevelDescription level = Describe(grid);
     const TSolveResult result = Solve(level, options);
     budget.Spent += result.StatesVisited;
@@ -362,7 +363,7 @@ bool NeedsAStopper(const TLevel& level, const TRecipe& recipe, TBudget& budget) 
     if (!recipe.NeedsStopper)
         return true;
     TSolveOptions options;
-    options.MemoryBoundBytes = recipe.MaxStates * 64;
+    options.MaxStates = recipe.MaxStates + 1;
     const TSolveResult result = SolveWithoutStoppers(Describe(level.Grid), options);
     budget.Spent += result.StatesVisited;
     return result.Status == TSolveStatus::NoSolution;

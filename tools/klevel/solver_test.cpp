@@ -136,19 +136,19 @@ TEST(SolverMoves, NameEachBallByItsStartingCell) {
         Solve(Level({"W0W0W0W0W0W0W0", "W0B1  B2  D1W0", "W0W0W0D2W0W0W0", "W0W0W0W0W0W0W0"}));
     ASSERT_EQ(result.Moves.size(), 2u);
     EXPECT_EQ(result.Moves[0].StartX, 3);
-    EXPECT_EQ(result.Moves[0].Direction, TDirection::Down);
+    EXPECT_EQ(result.Moves[0].Direction, TPushDirection::Down);
     EXPECT_EQ(result.Moves[1].StartX, 1);
     EXPECT_EQ(result.Moves[1].FromX, 1);
-    EXPECT_EQ(result.Moves[1].Direction, TDirection::Right);
+    EXPECT_EQ(result.Moves[1].Direction, TPushDirection::Right);
 }
 
-TEST(SolverMoves, ReportsTheMemoryBound) {
+TEST(SolverMoves, ReportsTheStateBudget) {
     TSolveOptions options;
-    options.MemoryBoundBytes = 64;
+    options.MaxStates = 3;
     const TSolveResult result =
         Solve(Level({"W0W0W0W0W0W0", "W0B1  B1  W0", "W0      D1W0", "W0W0W0W0W0W0"}), options);
-    EXPECT_EQ(result.Status, TSolveStatus::MemoryBoundExceeded);
-    EXPECT_NE(result.Message.find("64 bytes"), std::string::npos) << result.Message;
+    EXPECT_EQ(result.Status, TSolveStatus::StateBudgetExceeded);
+    EXPECT_NE(result.Message.find("3 states"), std::string::npos) << result.Message;
 }
 
 // The ball stands over its door. Pushed aside it can never come back above the door, so two
@@ -183,7 +183,7 @@ TEST(LevelFigures, CountEveryOrderOfTheShortestPushes) {
 TEST(LevelFigures, SayWhenTheyAreUnknownOrTheLevelCannotBeWon) {
     TFigureOptions options;
     options.MaxPositions = 3;
-    EXPECT_EQ(Measure(Level(LedgeRows), options).Status, TSolveStatus::MemoryBoundExceeded);
+    EXPECT_EQ(Measure(Level(LedgeRows), options).Status, TSolveStatus::StateBudgetExceeded);
     const TLevelFigures lost = Measure(Level({"W0W0W0W0W0W0", "W0B1D2  D1W0", "W0W0W0W0W0W0"}));
     EXPECT_EQ(lost.Status, TSolveStatus::NoSolution);
     EXPECT_EQ(lost.DeadEnds, lost.Positions);
