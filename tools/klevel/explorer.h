@@ -159,7 +159,7 @@ void TExplorer<Words>::MarkCells(TCell from, TPushDirection direction, TCell to)
     for (int i = 0; i <= last; ++i)
         CellUse[from + i * step] |= CellCrossed;
     if (to == Absorbed)
-        CellUse[from + last * step] = DoorEntered;
+        CellUse[from + last * step] |= DoorEntered;
 }
 
 template <int Words> TExploreEnd TExplorer<Words>::Run() {

@@ -1,8 +1,10 @@
 #include "figures.h"
 #include "ballset.h"
 #include "explorer.h"
+#include "optimalfigures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -61,7 +63,106 @@ int CountRandomWins(const TExplorer<Words>& graph, int walks, int length, std::u
     return wins;
 }
 
+// The random pusher's chance to win within `length` pushes, exactly: from the win backwards,
+// one push more each round, a position's chance is the mean over its pushes of the chances
+// after them. Dead ends stay at nothing, so the rounds visit only the positions that can still
+// win, through a copy of their edges without the dead ends, and of them only those near
+// enough to the win for the pushes left.
+template <int Words> double RandomWinChance(const TExplorer<Words>& graph, int length) {
+    std::vector<std::uint32_t> live;
+    std::uint32_t start = 0, won = 0;
+    std::vector<std::uint32_t> begin{0}, to, toWin;
+    std::vector<double> share; // of a push among its position's pushes, those into dead ends too
+    {
+        std::vector<std::uint32_t> compact(graph.States.size(), NoState);
+        for (std::uint32_t s = 0; s < graph.States.size(); ++s)
+            if (graph.DistanceToWin[s] != NoState) {
+                compact[s] = static_cast<std::uint32_t>(live.size());
+                live.push_back(s);
+                toWin.push_back(graph.DistanceToWin[s]);
+            }
+        for (const std::uint32_t s : live) {
+            for (std::uint32_t e = graph.EdgeBegin[s]; e < graph.EdgeBegin[s + 1]; ++e)
+                if (compact[graph.EdgeTo[e]] != NoState)
+                    to.push_back(compact[graph.EdgeTo[e]]);
+            begin.push_back(static_cast<std::uint32_t>(to.size()));
+            share.push_back(
+                1.0 / std::max<std::uint32_t>(1, graph.EdgeBegin[s + 1] - graph.EdgeBegin[s]));
+        }
+        start = compact[0];
+        won = compact[graph.Won];
+    }
+    std::vector<double> chance(live.size(), 0.0), next(live.size(), 0.0);
+    chance[won] = next[won] = 1.0;
+    for (int left = 1; left <= length; ++left) {
+        for (std::uint32_t i = 0; i < live.size(); ++i) {
+            if (i == won || toWin[i] > static_cast<std::uint32_t>(left))
+                continue;
+            double sum = 0;
+            for (std::uint32_t e = begin[i]; e < begin[i + 1]; ++e)
+                sum += chance[to[e]];
+            next[i] = sum * share[i];
+        }
+        chance.swap(next);
+    }
+    return chance[start];
+}
+
+// Whether the win is out of reach with only the pushes that do not end against another ball.
+template <int Words> bool NeedsStopper(const TExplorer<Words>& graph) {
+    std::vector<bool> seen(graph.States.size(), false);
+    std::vector<std::uint32_t> queue{0};
+    seen[0] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head)
+        for (std::uint32_t e = graph.EdgeBegin[queue[head]]; e < graph.EdgeBegin[queue[head] + 1];
+             ++e)
+            if (!(graph.EdgeLabel[e] & StoppedByBall) && !seen[graph.EdgeTo[e]]) {
+                seen[graph.EdgeTo[e]] = true;
+                queue.push_back(graph.EdgeTo[e]);
+            }
+    return !seen[graph.Won];
+}
+
+// Floor cells (neither wall nor door) no ball ever rests on or crosses, and doors no ball
+// ever enters.
+template <int Words>
+void CountUnreachable(const TLevelDescription& level, const TSlideBoard& board,
+                      const TExplorer<Words>& graph, TLevelFigures& figures) {
+    std::vector<bool> floor(graph.CellUse.size(), true);
+    for (const TLevelPiece& piece : level.Pieces) {
+        const TCell cell = board.CellAt(piece.X, piece.Y);
+        if (piece.Kind == 'W' || piece.Kind == 'D')
+            floor[cell] = false;
+        if (piece.Kind == 'D' && !(graph.CellUse[cell] & DoorEntered))
+            ++figures.UnreachableDoors;
+    }
+    for (std::size_t cell = 0; cell < floor.size(); ++cell)
+        figures.UnreachableFloor += floor[cell] && !(graph.CellUse[cell] & CellCrossed);
+}
+
 } // namespace
+
+const char* const FigureTableHeader =
+    "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's chance to"
+    " win in %, needs a stopper, decision points, stopper events, counter-intuitive pushes,"
+    " causal depth, plans, hidden dead end, independent groups, unreachable floor cells,"
+    " unreachable doors";
+
+std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) {
+    char chance[32];
+    std::snprintf(chance, sizeof chance, "%.4f", 100 * f.RandomWinChance);
+    std::string row = fileName;
+    for (const std::string& field :
+         {std::to_string(f.MinMoves), std::to_string(f.Positions), std::to_string(f.DeadEnds),
+          std::to_string(f.ShortestSolutions), std::string(chance),
+          std::to_string(int{f.NeedsStopper}), std::to_string(f.DecisionPoints),
+          std::to_string(f.StopperEvents), std::to_string(f.CounterIntuitivePushes),
+          std::to_string(f.CausalDepth), std::to_string(f.Plans), std::to_string(f.HiddenDeadEnd),
+          std::to_string(f.IndependentGroups), std::to_string(f.UnreachableFloor),
+          std::to_string(f.UnreachableDoors)})
+        row += ' ' + field;
+    return row;
+}
 
 TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& options) {
     const TSlideBoard board(level);
@@ -93,9 +194,27 @@ TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& opti
         figures.DeadEnds = static_cast<std::size_t>(
             std::count(graph.DistanceToWin.begin(), graph.DistanceToWin.end(), NoState));
         figures.ShortestSolutions = CountShortestSolutions(graph);
-        figures.RandomWalks = options.RandomWalks;
-        figures.RandomWins = CountRandomWins(
-            graph, options.RandomWalks, options.WalkLengthFactor * figures.MinMoves, options.Seed);
+        const int length = options.WalkLengthFactor * figures.MinMoves;
+        figures.SampledWalks = options.SampledWalks;
+        figures.SampledWins = CountRandomWins(graph, options.SampledWalks, length, options.Seed);
+        if (options.CountsOnly)
+            return;
+        figures.NeedsStopper = NeedsStopper(graph);
+        CountUnreachable(level, board, graph, figures);
+        const TOptimalFigures optimal = TOptimalAnalysis<Words>(board, balls, graph).Measure();
+        figures.DecisionPoints = optimal.DecisionPoints;
+        figures.StopperEvents = optimal.StopperEvents;
+        figures.CounterIntuitivePushes = optimal.CounterIntuitivePushes;
+        figures.CausalDepth = optimal.CausalDepth;
+        figures.Plans = optimal.Plans;
+        figures.HiddenDeadEnd = optimal.HiddenDeadEnd;
+        figures.IndependentGroups = optimal.IndependentGroups;
+        // The random pusher needs only the edges, so the rest makes room for its copy of them.
+        std::vector<std::uint32_t>().swap(graph.ReverseFrom);
+        std::vector<std::uint32_t>().swap(graph.ReverseBegin);
+        std::vector<TPushLabel>().swap(graph.EdgeLabel);
+        std::vector<std::uint32_t>().swap(graph.Depth);
+        figures.RandomWinChance = RandomWinChance(graph, length);
     });
     return figures;
 }

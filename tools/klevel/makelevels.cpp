@@ -4,6 +4,7 @@
 // solver states, not seconds, make the output the same on every run and with any number of
 // threads. See LEVELS.md.
 #include "figures.h"
+#include "levelpolicy.h"
 #include "solver.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ using namespace klevel;
 
 constexpr int LevelCount = 99;
 constexpr std::uint64_t BaseSeed = 0x4B4C4556454C5332ull;
+// The climb measures the random pusher by these walks of a fixed seed, as the shipped levels
+// were made; figures.txt has the exact chance.
+constexpr int SampledWalks = 1000;
 
 struct TCell {
     char Kind = ' '; // ' ', 'B', 'D', 'W'
@@ -65,9 +69,9 @@ private:
     std::mt19937_64 Engine_;
 };
 
-// The random pusher's caps from level 11 on; the first ten levels teach and may be easy.
+// The band's cap on the random pusher, in walks of the sample that may win.
 int RandomWinCapFor(int level) {
-    return level <= 10 ? 1000 : level <= 30 ? 400 : level <= 60 ? 100 : level <= 89 ? 30 : 10;
+    return static_cast<int>(BandOf(level)->RandomWinCapPercent * SampledWalks / 100 + 0.5);
 }
 
 TRecipe RecipeFor(int level, TRandom& random) {
@@ -91,7 +95,7 @@ TRecipe RecipeFor(int level, TRandom& random) {
         recipe.MaxMoves = recipe.MinMoves + 2 + (level - 10) / 30;
     }
     recipe.RandomWinCap = RandomWinCapFor(level);
-    recipe.NeedsStopper = level >= 12;
+    recipe.NeedsStopper = level >= FirstLevelNeedingStopper;
     recipe.MaxStates = level <= 30 ? 200'000 : level <= 60 ? 400'000 : 1'000'000;
     recipe.Iterations = 2000;
     return recipe;
@@ -318,13 +322,15 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget&
         return score;
     TFigureOptions figureOptions;
     figureOptions.MaxPositions = recipe.MaxStates;
+    figureOptions.SampledWalks = SampledWalks;
+    figureOptions.CountsOnly = true;
     score.Figures = Measure(level, figureOptions);
     // Exploring everything and keeping the edges costs about three searches' worth.
     budget.Spent += 3 * score.Figures.Positions;
     if (score.Figures.Status != TSolveStatus::Solved)
         score.Moves = -1;
     else
-        score.RandomWins = score.Figures.RandomWins;
+        score.RandomWins = score.Figures.SampledWins;
     return score;
 }
 
@@ -345,8 +351,10 @@ TLevel FirstLevel() {
     level.Grid.At(5, 1) = {'D', 1};
     level.Score.Moves = 1;
     level.Score.Interesting = true;
-    level.Score.Figures = Measure(Describe(level.Grid));
-    level.Score.RandomWins = level.Score.Figures.RandomWins;
+    TFigureOptions options;
+    options.SampledWalks = SampledWalks;
+    level.Score.Figures = Measure(Describe(level.Grid), options);
+    level.Score.RandomWins = level.Score.Figures.SampledWins;
     return level;
 }
 
@@ -521,8 +529,7 @@ int main(int argc, char** argv) {
     std::set<std::string> layouts;
     std::ofstream minMoves(tableDir + "/minmoves.txt", std::ios::binary);
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
-    figures << "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's"
-               " wins of 1000 walks\n";
+    figures << FigureTableHeader << '\n';
     for (int i = first - 1; i < last; ++i) {
         const std::string layout = Layout(levels[i].Grid);
         if (!layouts.insert(layout).second) {
@@ -531,10 +538,10 @@ int main(int argc, char** argv) {
         }
         const std::string name = "Fase" + std::to_string(i + 1) + ".gme";
         std::ofstream(dataDir + "/" + name, std::ios::binary) << layout;
-        const TLevelFigures& f = levels[i].Score.Figures;
+        // The climb measured only what it climbs on; the table has every figure.
+        const TLevelFigures f = Measure(Describe(levels[i].Grid));
         minMoves << name << ' ' << f.MinMoves << '\n';
-        figures << name << ' ' << f.MinMoves << ' ' << f.Positions << ' ' << f.DeadEnds << ' '
-                << f.ShortestSolutions << ' ' << f.RandomWins << '\n';
+        figures << FigureTableRow(name, f) << '\n';
     }
     return 0;
 }

@@ -155,17 +155,15 @@ TEST(SolverMoves, ReportsTheStateBudget) {
 // of the four positions are dead ends and only walks whose first push is down ever win.
 const std::vector<std::string> LedgeRows = {"  B1  ", "W0D1W0"};
 
-TEST(LevelFigures, CountDeadEndsAndRandomWins) {
+TEST(LevelFigures, CountDeadEndsAndTheRandomPushersChance) {
     const TLevelFigures figures = Measure(Level(LedgeRows));
     ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
     EXPECT_EQ(figures.MinMoves, 1);
     EXPECT_EQ(figures.Positions, 4u);
     EXPECT_EQ(figures.DeadEnds, 2u);
     EXPECT_EQ(figures.ShortestSolutions, 1u);
-    EXPECT_EQ(figures.RandomWalks, 1000);
-    // One push in three wins: 333 expected, well inside three standard deviations.
-    EXPECT_GT(figures.RandomWins, 288);
-    EXPECT_LT(figures.RandomWins, 378);
+    // One push in three wins, and the others leave the ball where it can never win.
+    EXPECT_DOUBLE_EQ(figures.RandomWinChance, 1.0 / 3);
 }
 
 TEST(LevelFigures, CountEveryOrderOfTheShortestPushes) {
@@ -177,7 +175,7 @@ TEST(LevelFigures, CountEveryOrderOfTheShortestPushes) {
     EXPECT_EQ(figures.Positions, 4u);
     EXPECT_EQ(figures.DeadEnds, 0u);
     EXPECT_EQ(figures.ShortestSolutions, 4u);
-    EXPECT_EQ(figures.RandomWins, figures.RandomWalks);
+    EXPECT_DOUBLE_EQ(figures.RandomWinChance, 1.0);
 }
 
 TEST(LevelFigures, SayWhenTheyAreUnknownOrTheLevelCannotBeWon) {
