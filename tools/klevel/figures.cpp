@@ -133,11 +133,17 @@ void CountUnreachable(const TLevelDescription& level, const TSlideBoard& board,
         const TCell cell = board.CellAt(piece.X, piece.Y);
         if (piece.Kind == 'W' || piece.Kind == 'D')
             floor[cell] = false;
-        if (piece.Kind == 'D' && !(graph.CellUse[cell] & DoorEntered))
+        if (piece.Kind == 'D' && !(graph.CellUse[cell] & DoorEntered)) {
             ++figures.UnreachableDoors;
+            figures.UnreachableCells.emplace_back(piece.X, piece.Y);
+        }
     }
     for (std::size_t cell = 0; cell < floor.size(); ++cell)
-        figures.UnreachableFloor += floor[cell] && !(graph.CellUse[cell] & CellCrossed);
+        if (floor[cell] && !(graph.CellUse[cell] & CellCrossed)) {
+            ++figures.UnreachableFloor;
+            figures.UnreachableCells.emplace_back(board.XOf(static_cast<TCell>(cell)),
+                                                  board.YOf(static_cast<TCell>(cell)));
+        }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace klevel {
 
@@ -52,6 +54,8 @@ struct TLevelFigures {
     // ball of their colour ever enters.
     int UnreachableFloor = 0;
     int UnreachableDoors = 0;
+    // Where they are, as (x, y): the generator walls them up, which changes no push.
+    std::vector<std::pair<int, int>> UnreachableCells;
 
     double DeadEndShare() const {
         return Positions == 0 ? 0.0

@@ -168,9 +168,9 @@ TEST(LevelTable, ListsEveryLevelFile) {
     EXPECT_EQ(present.size(), 99u);
 }
 
-// The shipped levels were climbed against a sample of 1000 walks; by the exact chance these
-// two stand over their caps (43.0 % and 3.02 %) until they are made again.
-const std::set<std::string> OverTheCapByTheExactChance = {"Fase15.gme", "Fase78.gme"};
+// Levels kept from when the generator climbed against a sample of 1000 walks, which stand over
+// their caps by the exact chance until they are made again.
+const std::set<std::string> OverTheCapByTheExactChance = {"Fase78.gme"};
 
 TEST(LevelTable, EveryLevelMeetsItsBand) {
     std::map<std::string, int> minMoves;
@@ -187,6 +187,80 @@ TEST(LevelTable, EveryLevelMeetsItsBand) {
         EXPECT_GE(row.Figures.MinMoves, band->LeastMoves) << row.FileName;
     }
     EXPECT_EQ(overTheCap, OverTheCapByTheExactChance);
+}
+
+// The rows of the levels made to the figures a player feels.
+std::vector<TFigureRow> FeltRows() {
+    std::vector<TFigureRow> rows;
+    for (const TFigureRow& row : ReadFigures())
+        if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
+            rows.push_back(row);
+    return rows;
+}
+
+class FeltLevelTest : public testing::TestWithParam<TFigureRow> {};
+
+// The figures a player feels, level by level, in the bands made to them (levelpolicy.h).
+TEST_P(FeltLevelTest, MeetsItsTargets) {
+    const TFeltTargets* targets = FeltTargetsOf(NumberOf(GetParam().FileName));
+    ASSERT_NE(targets, nullptr) << "a felt band without its targets";
+    const TLevelFigures& f = GetParam().Figures;
+    EXPECT_GE(f.DecisionPoints, LeastDecisionPoints);
+    EXPECT_LE(f.DecisionPoints, MostDecisionPoints);
+    EXPECT_GE(f.DecisionDensity(), targets->LeastDecisionDensity);
+    EXPECT_GE(f.StopperEvents, targets->LeastStopperEvents);
+    EXPECT_GE(f.StopperEvents, targets->LeastStopperShare * f.MinMoves);
+    EXPECT_LE(f.BookkeepingShare(), targets->MostBookkeepingShare + 1e-9);
+    EXPECT_LE(f.HiddenDeadEnd, targets->MostHiddenDeadEnd);
+    EXPECT_EQ(f.IndependentGroups, 1) << "separate puzzles on one board";
+    EXPECT_EQ(f.UnreachableFloor, 0) << "floor no ball can reach";
+    EXPECT_EQ(f.UnreachableDoors, 0) << "a door no ball of its colour can reach";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fase, FeltLevelTest, testing::ValuesIn(FeltRows()),
+                         [](const testing::TestParamInfo<TFigureRow>& info) {
+                             return info.param.FileName.substr(0, info.param.FileName.find('.'));
+                         });
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int BallsIn(const std::string& fileName) {
+    const TLevelDescription level = ReadLevel(LevelPath(fileName));
+    return static_cast<int>(
+        std::count_if(level.Pieces.begin(), level.Pieces.end(),
+                      [](const TLevelPiece& piece) { return piece.Kind == 'B'; }));
+}
+
+// No cliff: the felt bands' medians of decision points rise, no level stands far above its
+// band's median, and the cast grows band by band.
+TEST(LevelTable, DecisionsRiseWithoutACliff) {
+    std::map<const TLevelBand*, std::vector<TFigureRow>> bands;
+    for (const TFigureRow& row : ReadFigures())
+        if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
+            bands[band].push_back(row);
+    double previous = 0;
+    for (const TLevelBand& band : LevelBands) {
+        if (!band.Felt)
+            continue;
+        const std::vector<TFigureRow>& rows = bands[&band];
+        ASSERT_FALSE(rows.empty()) << "levels " << band.FirstLevel << '-' << band.LastLevel;
+        std::vector<double> decisions, balls;
+        for (const TFigureRow& row : rows) {
+            decisions.push_back(row.Figures.DecisionPoints);
+            balls.push_back(BallsIn(row.FileName));
+        }
+        const double median = Median(decisions);
+        EXPECT_GT(median, previous) << "levels " << band.FirstLevel << '-' << band.LastLevel;
+        previous = median;
+        for (const TFigureRow& row : rows)
+            EXPECT_LE(row.Figures.DecisionPoints, MostOverBandMedian * median) << row.FileName;
+        EXPECT_GE(Median(balls), band.MedianBalls)
+            << "levels " << band.FirstLevel << '-' << band.LastLevel;
+    }
 }
 
 // The difficulty a player feels rises: each ten levels' median of minimum moves is above the

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -243,9 +244,9 @@ TGrid Mutated(const TGrid& grid, TRandom& random) {
 }
 
 // Replays a solution cell by cell, independently of the solver's precomputed rays, and
-// says whether it wins and whether some ball stopped against another ball.
-bool Replay(TGrid grid, const std::vector<TMove>& moves, bool& usedStopper) {
-    usedStopper = false;
+// says whether it wins and how many pushes ended with the ball against another ball.
+bool Replay(TGrid grid, const std::vector<TMove>& moves, int& stoppers) {
+    stoppers = 0;
     static constexpr int StepX[] = {-1, 1, 0, 0};
     static constexpr int StepY[] = {0, 0, -1, 1};
     for (const TMove& move : moves) {
@@ -269,7 +270,7 @@ bool Replay(TGrid grid, const std::vector<TMove>& moves, bool& usedStopper) {
                 continue;
             }
             absorbed = next.Kind == 'D' && next.Color == ball.Color;
-            usedStopper = usedStopper || next.Kind == 'B';
+            stoppers += next.Kind == 'B';
             break;
         }
         if (!absorbed)
@@ -308,8 +309,8 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget&
         return score;
     score.Moves = static_cast<int>(result.Moves.size());
     score.States = result.StatesVisited;
-    bool usedStopper = false;
-    if (!Replay(grid, result.Moves, usedStopper)) {
+    int stoppers = 0;
+    if (!Replay(grid, result.Moves, stoppers)) {
         std::cerr << "makelevels: a solution failed to replay\n";
         std::exit(1);
     }
@@ -317,7 +318,7 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget&
     for (const TCell& cell : grid.Cells)
         balls += cell.Kind == 'B';
     // A level where every ball goes straight in teaches nothing.
-    score.Interesting = score.Moves > balls && (!recipe.NeedsStopper || usedStopper);
+    score.Interesting = score.Moves > balls && (!recipe.NeedsStopper || stoppers > 0);
     if (!measure || !score.Interesting || score.Moves < recipe.MinMoves)
         return score;
     TFigureOptions figureOptions;
@@ -476,6 +477,254 @@ TLevel Design(int number) {
     }
 }
 
+// From level 11 on the levels are made to the figures a player feels (levelpolicy.h): enough
+// decisions on every shortest solution but no cliff, balls as stoppers, pushes that depend on
+// each other rather than travel, dead ends that show, one puzzle per board, no dead space.
+
+// Every fifth level from 25 on is a breather: shorter, with fewer decisions and a ball fewer.
+bool Breather(int level) {
+    return level >= 25 && level % 5 == 0;
+}
+
+struct TFeltRecipe {
+    TRecipe Base;
+    std::size_t FigureStates; // the whole state space, kept small enough to measure in seconds
+};
+
+TFeltRecipe FeltRecipeFor(int level, int ballsGivenUp, TRandom& random) {
+    TFeltRecipe felt{RecipeFor(level, random), 0};
+    TRecipe& recipe = felt.Base;
+    const double progress = (level - 11) / 88.0;
+    // Smaller boards than the first levels' recipe would grow to: the cast grows instead, and a
+    // large board with five balls is travel and states, not ideas.
+    recipe.Width = 8 + static_cast<int>(5 * progress + 0.5) + random.Below(3);
+    recipe.Height = 7 + static_cast<int>(3 * progress + 0.5) + random.Below(2);
+    // Three balls, four from 31, five from 61; a breather has one fewer. Where that many make
+    // too many states, a ball is given up with each budget spent.
+    int balls = level <= 30 ? 3 : level <= 60 ? 4 : 5;
+    balls -= Breather(level);
+    balls = std::max(3, balls - ballsGivenUp);
+    recipe.Colors = std::min(recipe.Colors, balls - 1 + (level < 20 ? 0 : 1));
+    recipe.Colors = std::max(2, std::min(recipe.Colors, balls));
+    recipe.Balls = balls;
+    recipe.ExtraDoors = level > 20 ? random.Below(2) : 0;
+    if (Breather(level)) {
+        recipe.MinMoves = std::max(BandOf(level)->LeastMoves, recipe.MinMoves - 3);
+        recipe.MaxMoves = std::max(recipe.MinMoves, recipe.MaxMoves - 3);
+    }
+    felt.FigureStates = level <= 30 ? 100'000 : level <= 60 ? 250'000 : 400'000;
+    return felt;
+}
+
+// The decision points a level aims at: rising gently band by band, never far from the band's
+// middle, and at least the band's density.
+struct TAim {
+    int Least, Most;
+};
+
+TAim AimFor(int level, int moves) {
+    const TFeltTargets& targets = *FeltTargetsOf(level);
+    int middle = 0, most = 0;
+    if (level <= 30) {
+        middle = 3 + (level - 11) * 2 / 19;
+        most = 5;
+    } else if (level <= 60) {
+        middle = 8 + (level - 31) * 3 / 29;
+        most = 12;
+    } else if (level <= 89) {
+        middle = 12 + (level - 61) * 2 / 28;
+        most = 16;
+    } else {
+        middle = 15 + (level - 90) / 9;
+        most = MostDecisionPoints;
+    }
+    if (Breather(level))
+        middle -= level <= 30 ? 1 : 2;
+    const int dense = static_cast<int>(std::ceil(targets.LeastDecisionDensity * moves - 1e-9));
+    const int least = std::max({LeastDecisionPoints, dense, middle - 1});
+    return {least, std::max(least, std::min(most, middle + 1))};
+}
+
+// Walls up the cells no ball can reach (floor and doors), which changes no push: a ball never
+// enters them. A cell stays open when walling it would leave a lone wall. Returns how many
+// stay open.
+int WallUp(TGrid& grid, const std::vector<std::pair<int, int>>& cells) {
+    std::vector<std::pair<int, int>> walled;
+    for (const auto& [x, y] : cells)
+        if (grid.Interior(x, y)) {
+            grid.At(x, y) = {'W', 0};
+            walled.push_back({x, y});
+        }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& [x, y] : walled)
+            if (x >= 0 && !TouchesWall(grid, x, y)) {
+                grid.At(x, y) = {};
+                x = -1;
+                changed = true;
+            }
+    }
+    return static_cast<int>(std::count_if(walled.begin(), walled.end(),
+                                          [](const auto& cell) { return cell.first < 0; })) +
+           static_cast<int>(cells.size() - walled.size());
+}
+
+struct TFeltScore {
+    int Moves = -1;       // -1: unsolvable, outside the band, too many states or not interesting
+    double Shortfall = 0; // how far the figures are from the targets; 0 when they meet them
+    TLevelFigures Figures;
+};
+
+// How far a measured level is from its targets, summed over the targets it misses, each in
+// its own unit (a decision point, a stopper, a ball, a group, a cell).
+double Shortfall(const TLevelFigures& f, int level, int openCells) {
+    const TFeltTargets& targets = *FeltTargetsOf(level);
+    const int moves = f.MinMoves;
+    const TAim aim = AimFor(level, moves);
+    double shortfall =
+        std::max(0, aim.Least - f.DecisionPoints) + std::max(0, f.DecisionPoints - aim.Most);
+    const int stoppers =
+        std::max(targets.LeastStopperEvents,
+                 static_cast<int>(std::ceil(targets.LeastStopperShare * moves - 1e-9)));
+    shortfall += std::max(0, stoppers - f.StopperEvents);
+    const int depth =
+        static_cast<int>(std::ceil((1 - targets.MostBookkeepingShare) * moves - 1e-9));
+    shortfall += std::max(0, depth - f.CausalDepth);
+    shortfall += std::max(0, f.HiddenDeadEnd - targets.MostHiddenDeadEnd);
+    shortfall += std::max(0, f.IndependentGroups - 1);
+    shortfall += openCells;
+    const double cap = BandOf(level)->RandomWinCapPercent / 100;
+    if (f.RandomWinChance > cap)
+        shortfall += 1 + std::min(4.0, f.RandomWinChance / cap - 1);
+    if (level >= FirstLevelNeedingStopper && !f.NeedsStopper)
+        shortfall += 1;
+    return shortfall;
+}
+
+// Cheap tests first (the shortest solution's length, its stoppers, the states it took), the
+// whole state space only for a level that passes them. Walls up what no ball reaches.
+TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget& budget) {
+    const TRecipe& recipe = felt.Base;
+    TSolveOptions options;
+    options.MaxStates = recipe.MaxStates + 1;
+    const TSolveResult result = Solve(Describe(grid), options);
+    budget.Spent += result.StatesVisited;
+    TFeltScore score;
+    const int moves = static_cast<int>(result.Moves.size());
+    if (result.Status != TSolveStatus::Solved || result.StatesVisited > recipe.MaxStates ||
+        result.StatesVisited > felt.FigureStates || moves > recipe.MaxMoves ||
+        moves < recipe.MinMoves)
+        return score;
+    int stoppers = 0;
+    if (!Replay(grid, result.Moves, stoppers)) {
+        std::cerr << "makelevels: a solution failed to replay\n";
+        std::exit(1);
+    }
+    int balls = 0;
+    for (const TCell& cell : grid.Cells)
+        balls += cell.Kind == 'B';
+    // The fewest stoppers on a shortest solution are at most this one's.
+    if (moves <= balls || stoppers < FeltTargetsOf(level)->LeastStopperEvents)
+        return score;
+    TFigureOptions figureOptions;
+    figureOptions.MaxPositions = felt.FigureStates;
+    score.Figures = Measure(Describe(grid), figureOptions);
+    // The whole graph, its distances and the figures over it cost about four searches.
+    budget.Spent += 4 * score.Figures.Positions;
+    if (score.Figures.Status != TSolveStatus::Solved)
+        return score;
+    score.Moves = moves;
+    const int open = WallUp(grid, score.Figures.UnreachableCells);
+    score.Shortfall = Shortfall(score.Figures, level, open);
+    return score;
+}
+
+TLevel DesignFelt(int number) {
+    TLevel best;
+    double bestShortfall = 0;
+    TBudget budget{BudgetFor(number)};
+    for (int attempt = 0;; ++attempt) {
+        TRandom random(BaseSeed + number * 1000 + attempt);
+        TFeltRecipe felt =
+            FeltRecipeFor(number, static_cast<int>(budget.Spent / budget.Limit), random);
+        TRecipe& recipe = felt.Base;
+        if (!budget.Left()) {
+            const int floor = std::max(BandOf(number)->LeastMoves, recipe.MinMoves - 4);
+            const int give = static_cast<int>((budget.Spent - budget.Limit) / (budget.Limit / 8));
+            recipe.MinMoves = std::max(std::min(floor, recipe.MinMoves), recipe.MinMoves - give);
+        }
+        const int target = recipe.MinMoves + random.Below(recipe.MaxMoves - recipe.MinMoves + 1);
+        const std::vector<std::vector<TCell>> stages = Stages(recipe, random);
+        TGrid grid = WallGrid(recipe, random);
+        TScore score;
+        bool climbed = false;
+        // The length first, stage by stage, on the solver alone, as for the first levels.
+        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+            const TGrid base = grid;
+            score = {};
+            for (int placing = 0; placing < 60 && score.Moves < 0; ++placing) {
+                grid = base;
+                for (const TCell& piece : stages[stage]) {
+                    int x = 0, y = 0;
+                    if (RandomEmptyCell(grid, random, x, y))
+                        grid.At(x, y) = piece;
+                }
+                score = Evaluate(grid, recipe, false, budget);
+            }
+            if (score.Moves < 0)
+                break;
+            const bool last = stage + 1 == stages.size();
+            const int stageTarget =
+                target * static_cast<int>(stage + 1) / static_cast<int>(stages.size());
+            const int iterations = recipe.Iterations / static_cast<int>(stages.size());
+            for (int i = 0; i < iterations || (last && i < 3 * iterations); ++i) {
+                if (last && score.Interesting && score.Moves >= target)
+                    break;
+                if (!last && (i >= iterations || score.Moves >= stageTarget))
+                    break;
+                const TGrid candidate = Mutated(grid, random);
+                const TScore next = Evaluate(candidate, recipe, false, budget);
+                if (!last && next.Moves > stageTarget)
+                    continue;
+                if (next.Moves > score.Moves ||
+                    (next.Moves == score.Moves && next.Interesting >= score.Interesting)) {
+                    grid = candidate;
+                    score = next;
+                }
+            }
+            climbed = last && score.Interesting && score.Moves >= recipe.MinMoves;
+        }
+        if (climbed) {
+            // Then the figures: keep the length in its band and take every change that brings
+            // the level no further from its targets, until it meets them all.
+            TFeltScore felt0 = EvaluateFelt(grid, number, felt, budget);
+            for (int i = 0; felt0.Moves >= 0; ++i) {
+                if (best.Score.Moves < 0 || felt0.Shortfall < bestShortfall) {
+                    best = {grid, {}};
+                    best.Score.Moves = felt0.Moves;
+                    best.Score.Figures = felt0.Figures;
+                    bestShortfall = felt0.Shortfall;
+                }
+                if (felt0.Shortfall == 0)
+                    return best;
+                if (i >= recipe.Iterations || !budget.Left())
+                    break;
+                TGrid candidate = Mutated(grid, random);
+                const TFeltScore next = EvaluateFelt(candidate, number, felt, budget);
+                if (next.Moves >= 0 && next.Shortfall <= felt0.Shortfall) {
+                    grid = candidate;
+                    felt0 = next;
+                }
+            }
+        }
+        // Three budgets spent: the level nearest its targets.
+        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0) {
+            std::fprintf(stderr, "Fase%d: %.2f short of its targets\n", number, bestShortfall);
+            return best;
+        }
+    }
+}
+
 std::string Layout(const TGrid& grid) {
     std::string text;
     for (int y = 0; y < grid.Height; ++y) {
@@ -513,13 +762,17 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             for (int n; (n = nextLevel--) >= first;) {
-                levels[n - 1] = Design(n);
+                levels[n - 1] = n <= 10 ? Design(n) : DesignFelt(n);
                 const TScore& score = levels[n - 1].Score;
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const TLevelFigures& f = score.Figures;
                 std::fprintf(stderr,
-                             "Fase%d: %d moves, %d of 1000 random wins, %zu positions (%.0f s)\n",
-                             n, score.Moves, score.RandomWins, score.Figures.Positions, seconds);
+                             "Fase%d: %d moves, T %d, stoppers %d, D %d, hidden %d, groups %d, "
+                             "chance %.4f %%, %zu positions (%.0f s)\n",
+                             n, score.Moves, f.DecisionPoints, f.StopperEvents, f.CausalDepth,
+                             f.HiddenDeadEnd, f.IndependentGroups, 100 * f.RandomWinChance,
+                             f.Positions, seconds);
             }
         });
     }
