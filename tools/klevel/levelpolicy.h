@@ -17,8 +17,8 @@ struct TLevelBand {
 };
 
 inline constexpr TLevelBand LevelBands[] = {
-    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3}, {31, 60, 10, 1, false, 4},
-    {61, 89, 3, 1, false, 5},   {90, 99, 1, 30, false, 5},
+    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3},  {31, 60, 10, 1, true, 4},
+    {61, 89, 3, 1, false, 5},  {90, 99, 1, 30, false, 5},
 };
 
 // None for a number outside the bands, which no level may have.
