@@ -725,6 +725,49 @@ TLevel DesignFelt(int number) {
     }
 }
 
+// Drops frame rows and columns behind a row or column that is all wall (what walling up left),
+// which changes no push: the all-wall line becomes the frame.
+TGrid Trimmed(TGrid grid) {
+    auto wallRow = [&](int y) {
+        for (int x = 0; x < grid.Width; ++x)
+            if (grid.At(x, y).Kind != 'W')
+                return false;
+        return true;
+    };
+    auto wallColumn = [&](int x) {
+        for (int y = 0; y < grid.Height; ++y)
+            if (grid.At(x, y).Kind != 'W')
+                return false;
+        return true;
+    };
+    auto keep = [&](int left, int top, int right, int bottom) {
+        TGrid kept;
+        kept.Width = right - left + 1;
+        kept.Height = bottom - top + 1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                kept.Cells.push_back(grid.At(x, y));
+        grid = kept;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        if (grid.Height > 3 && wallRow(1)) {
+            keep(0, 1, grid.Width - 1, grid.Height - 1);
+            changed = true;
+        } else if (grid.Height > 3 && wallRow(grid.Height - 2)) {
+            keep(0, 0, grid.Width - 1, grid.Height - 2);
+            changed = true;
+        } else if (grid.Width > 3 && wallColumn(1)) {
+            keep(1, 0, grid.Width - 1, grid.Height - 1);
+            changed = true;
+        } else if (grid.Width > 3 && wallColumn(grid.Width - 2)) {
+            keep(0, 0, grid.Width - 2, grid.Height - 1);
+            changed = true;
+        }
+    }
+    return grid;
+}
+
 std::string Layout(const TGrid& grid) {
     std::string text;
     for (int y = 0; y < grid.Height; ++y) {
@@ -784,6 +827,9 @@ int main(int argc, char** argv) {
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
     figures << FigureTableHeader << '\n';
     for (int i = first - 1; i < last; ++i) {
+        // The first levels as they were made; walling up leaves whole lines of wall from 11.
+        if (i >= 10)
+            levels[i].Grid = Trimmed(levels[i].Grid);
         const std::string layout = Layout(levels[i].Grid);
         if (!layouts.insert(layout).second) {
             std::cerr << "makelevels: Fase" << i + 1 << " repeats an earlier level\n";
