@@ -571,16 +571,22 @@ int WallUp(TGrid& grid, const std::vector<std::pair<int, int>>& cells) {
 
 struct TFeltScore {
     int Moves = -1;       // -1: unsolvable, outside the band, too many states or not interesting
-    double Shortfall = 0; // how far the figures are from the targets; 0 when they meet them
+    double Shortfall = 0; // how far the figures are from the aim; 0 when they meet it
+    double TargetShortfall = 0; // the same from the targets alone
     TLevelFigures Figures;
 };
 
 // How far a measured level is from its targets, summed over the targets it misses, each in
-// its own unit (a decision point, a stopper, a ball, a group, a cell).
-double Shortfall(const TLevelFigures& f, int level, int openCells) {
+// its own unit (a decision point, a stopper, a ball, a group, a cell). `aimed` holds the
+// decision points to the level's aim, otherwise only to the targets every level must meet.
+double Shortfall(const TLevelFigures& f, int level, int openCells, bool aimed) {
     const TFeltTargets& targets = *FeltTargetsOf(level);
     const int moves = f.MinMoves;
-    const TAim aim = AimFor(level, moves);
+    TAim aim = AimFor(level, moves);
+    if (!aimed)
+        aim = {std::max(LeastDecisionPoints,
+                        static_cast<int>(std::ceil(targets.LeastDecisionDensity * moves - 1e-9))),
+               MostDecisionPoints};
     double shortfall =
         std::max(0, aim.Least - f.DecisionPoints) + std::max(0, f.DecisionPoints - aim.Most);
     const int stoppers =
@@ -635,13 +641,14 @@ TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget
         return score;
     score.Moves = moves;
     const int open = WallUp(grid, score.Figures.UnreachableCells);
-    score.Shortfall = Shortfall(score.Figures, level, open);
+    score.Shortfall = Shortfall(score.Figures, level, open, true);
+    score.TargetShortfall = Shortfall(score.Figures, level, open, false);
     return score;
 }
 
 TLevel DesignFelt(int number) {
     TLevel best;
-    double bestShortfall = 0;
+    double bestShortfall = 0, bestTargetShortfall = 0;
     TBudget budget{BudgetFor(number)};
     for (int attempt = 0;; ++attempt) {
         TRandom random(BaseSeed + number * 1000 + attempt);
@@ -699,11 +706,14 @@ TLevel DesignFelt(int number) {
             // the level no further from its targets, until it meets them all.
             TFeltScore felt0 = EvaluateFelt(grid, number, felt, budget);
             for (int i = 0; felt0.Moves >= 0; ++i) {
-                if (best.Score.Moves < 0 || felt0.Shortfall < bestShortfall) {
+                if (best.Score.Moves < 0 || felt0.TargetShortfall < bestTargetShortfall ||
+                    (felt0.TargetShortfall == bestTargetShortfall &&
+                     felt0.Shortfall < bestShortfall)) {
                     best = {grid, {}};
                     best.Score.Moves = felt0.Moves;
                     best.Score.Figures = felt0.Figures;
                     bestShortfall = felt0.Shortfall;
+                    bestTargetShortfall = felt0.TargetShortfall;
                 }
                 if (felt0.Shortfall == 0)
                     return best;
@@ -717,9 +727,12 @@ TLevel DesignFelt(int number) {
                 }
             }
         }
-        // Three budgets spent: the level nearest its targets.
-        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0) {
-            std::fprintf(stderr, "Fase%d: %.2f short of its targets\n", number, bestShortfall);
+        // Three budgets spent: the level nearest its aim if it meets the targets, otherwise up
+        // to six budgets for one that does, and then the nearest.
+        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0 &&
+            (bestTargetShortfall == 0 || budget.Spent >= 6 * budget.Limit)) {
+            std::fprintf(stderr, "Fase%d: %.2f short of its aim, %.2f of its targets\n", number,
+                         bestShortfall, bestTargetShortfall);
             return best;
         }
     }
