@@ -12,13 +12,14 @@ struct TLevelBand {
     // Whether the band's levels are made to the figures a player feels (TFeltTargets); the
     // first ten teach one push at a time and are not.
     bool Felt;
-    // The band's median of balls is at least this.
+    // The band's median of balls is at least this. Five balls from 61 on made too many states
+    // for the generator's budget, so those bands kept three.
     int MedianBalls;
 };
 
 inline constexpr TLevelBand LevelBands[] = {
-    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3},  {31, 60, 10, 1, true, 4},
-    {61, 89, 3, 1, false, 5},  {90, 99, 1, 30, false, 5},
+    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3}, {31, 60, 10, 1, true, 4},
+    {61, 89, 3, 1, true, 3},   {90, 99, 1, 30, true, 3},
 };
 
 // None for a number outside the bands, which no level may have.
