@@ -100,10 +100,10 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint8_t>> WinningPath;
 
 private:
-    // Index of the state, adding it when new; NoState when that would break the budget. The
-    // first win only needs to know whether the state is new: `added`.
+    // Index of the state, adding it when new (reached from `from` by `move`); NoState when
+    // that would break the budget. The first win never asks for the index of a known state.
     std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
-                       std::uint8_t move, bool& added);
+                       std::uint8_t move);
     template <typename TSlots> void Grow(TSlots& slots, auto keyOf);
     void Prefetch(std::uint64_t hash) const {
         if (Options_.WholeGraph)
@@ -135,8 +135,7 @@ private:
 
 template <int Words>
 std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
-                                     std::uint8_t move, bool& added) {
-    added = false;
+                                     std::uint8_t move) {
     if (!Options_.WholeGraph) {
         if ((States.size() + 1) * 2 > KeySlots_.size())
             Grow(KeySlots_, [](const TKey<Words>& held) -> const TKey<Words>& { return held; });
@@ -147,14 +146,13 @@ std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
                 if (States.size() >= Options_.MaxStates)
                     return NoState;
                 held = key;
-                added = true;
                 States.push_back(key);
                 Parent_.push_back(from);
                 ParentMove_.push_back(move);
                 return static_cast<std::uint32_t>(States.size() - 1);
             }
             if (held == key)
-                return 0; // seen before; its index is not needed
+                return 0; // known already
         }
     }
     if ((States.size() + 1) * 2 > Slots_.size())
@@ -166,7 +164,6 @@ std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
             if (States.size() >= std::min<std::size_t>(Options_.MaxStates, StateBits))
                 return NoState;
             held = {key, static_cast<std::uint32_t>(States.size())};
-            added = true;
             States.push_back(key);
             return held.Index;
         }
@@ -234,9 +231,8 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
             CellUse[cell] |= CellCrossed;
         DepthBegin_ = {0};
     }
-    bool added = false;
     const TKey<Words> start = Pack<Words>(current.data(), Count_);
-    if (Find(start, Hash(start), NoState, 0, added) == NoState)
+    if (Find(start, Hash(start), NoState, 0) == NoState)
         return TExploreEnd::OverBudget;
     struct TSuccessor {
         TKey<Words> Key;
@@ -295,9 +291,8 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
         }
         // Looked up once all are prefetched, so that their cache misses overlap.
         for (const TSuccessor& successor : successors) {
-            const std::uint32_t index =
-                Find(successor.Key, successor.Hash, static_cast<std::uint32_t>(head),
-                     successor.Move, added);
+            const std::uint32_t index = Find(successor.Key, successor.Hash,
+                                             static_cast<std::uint32_t>(head), successor.Move);
             if (index == NoState)
                 return TExploreEnd::OverBudget;
             if (Options_.WholeGraph)
