@@ -3,12 +3,14 @@
 // one budget, counted in states.
 #pragma once
 
+#include "ballset.h"
 #include "statekey.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,16 +18,35 @@ namespace klevel::detail {
 
 constexpr std::uint32_t NoState = std::numeric_limits<std::uint32_t>::max();
 
-// What a push did, beside the edge it makes: which slot of the state moved in which direction
-// (the push order), and whether another ball stopped it or its door absorbed it.
-using TPushLabel = std::uint16_t;
-constexpr TPushLabel StoppedByBall = 1u << 8;
-constexpr TPushLabel AbsorbedByDoor = 1u << 9;
-inline int SlotOf(TPushLabel label) {
-    return (label & 0xFF) / DirectionCount;
+// An edge is its target's index with what the push did in the top bits: whether another ball
+// stopped it or its door absorbed it. Which ball moved in which direction is not kept: the
+// edges of a state come in push order (ForEachPush), so the k-th edge is the k-th push.
+constexpr std::uint32_t StoppedByBall = 1u << 31;
+constexpr std::uint32_t AbsorbedByDoor = 1u << 30;
+constexpr std::uint32_t StateBits = AbsorbedByDoor - 1;
+inline std::uint32_t Target(std::uint32_t edge) {
+    return edge & StateBits;
 }
-inline TPushDirection DirectionOf(TPushLabel label) {
-    return static_cast<TPushDirection>((label & 0xFF) % DirectionCount);
+
+// Calls push(slot, direction, to, stoppedByBall) for every push from `cells` that changes the
+// board, in the push order every search and figure shares: slot by slot, each slot's
+// directions in TPushDirection's order.
+template <typename TPush>
+void ForEachPush(const TSlideBoard& board, const TBalls& balls, const TCell* cells, int count,
+                 TPush&& push) {
+    for (int slot = 0; slot < count; ++slot) {
+        const TCell from = cells[slot];
+        if (from == Absorbed)
+            continue;
+        for (int d = 0; d < DirectionCount; ++d) {
+            const auto direction = static_cast<TPushDirection>(d);
+            bool stoppedByBall = false;
+            const TCell to =
+                board.Slide(cells, count, from, balls.Start[slot].first, direction, &stoppedByBall);
+            if (to != from)
+                push(slot, direction, to, stoppedByBall);
+        }
+    }
 }
 
 struct TExploreOptions {
@@ -52,20 +73,18 @@ public:
 
     TExploreEnd Run();
 
-    // Every state seen, in breadth-first order; 0 is the start. Breadth-first order is the push
-    // order: slot by slot, each slot's directions in TPushDirection's order.
+    // Every state seen, in breadth-first order (by push order within a state); 0 is the start.
     std::vector<TKey<Words>> States;
     // States held when the first winning push was made: what the search to the first win
     // costs, also when the whole graph is explored.
     std::size_t StatesAtFirstWin = 0;
 
-    // The whole graph only. Depth: pushes from the start. Edges of state i are
-    // EdgeBegin[i]..EdgeBegin[i + 1], in push order, duplicates kept: a push is a ball and a
-    // direction, and the random pusher chooses among pushes.
+    // The whole graph only. Depth: pushes from the start, filled in once the hash set is gone.
+    // Edges of state i are EdgeBegin[i]..EdgeBegin[i + 1], in push order, duplicates kept: a
+    // push is a ball and a direction, and the random pusher chooses among pushes.
     std::vector<std::uint32_t> Depth;
     std::vector<std::uint32_t> EdgeBegin;
-    std::vector<std::uint32_t> EdgeTo;
-    std::vector<TPushLabel> EdgeLabel;
+    std::vector<std::uint32_t> EdgeTo; // Target() and the push's flags
     std::uint32_t Won = NoState;
     std::vector<std::uint8_t> CellUse; // per board cell, CellCrossed | DoorEntered
 
@@ -81,10 +100,17 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint8_t>> WinningPath;
 
 private:
-    // Index of the state, adding it when new; NoState when that would break the budget.
+    // Index of the state, adding it when new (reached from `from` by `move`); NoState when
+    // that would break the budget. The first win never asks for the index of a known state.
     std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
                        std::uint8_t move);
-    void Grow();
+    template <typename TSlots> void Grow(TSlots& slots, auto keyOf);
+    void Prefetch(std::uint64_t hash) const {
+        if (Options_.WholeGraph)
+            __builtin_prefetch(&Slots_[hash & (Slots_.size() - 1)]);
+        else
+            __builtin_prefetch(&KeySlots_[hash & (KeySlots_.size() - 1)]);
+    }
     void MarkCells(TCell from, TPushDirection direction, TCell to);
 
     const TSlideBoard& Board_;
@@ -94,34 +120,51 @@ private:
     // The first win only: the state each state was reached from and the push that did it.
     std::vector<std::uint32_t> Parent_;
     std::vector<std::uint8_t> ParentMove_;
-    // The key beside its index, so that a lookup costs one cache miss, not two.
+    // The whole graph's set: the key beside its index, so that a lookup costs one cache miss,
+    // not two. The first win's: keys alone, half the size, since it never asks for an index.
     struct TSlot {
         TKey<Words> Key;
         std::uint32_t Index; // NoState for an empty slot
     };
     std::vector<TSlot> Slots_;
+    std::vector<TKey<Words>> KeySlots_;
+    // The whole graph: where each depth's states begin, for Depth.
+    std::vector<std::uint32_t> DepthBegin_;
     std::vector<bool> Marked_; // (from, direction, to) whose cells CellUse already has
 };
 
 template <int Words>
 std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
                                      std::uint8_t move) {
+    if (!Options_.WholeGraph) {
+        if ((States.size() + 1) * 2 > KeySlots_.size())
+            Grow(KeySlots_, [](const TKey<Words>& held) -> const TKey<Words>& { return held; });
+        const std::size_t mask = KeySlots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            TKey<Words>& held = KeySlots_[slot];
+            if (held.Empty()) {
+                if (States.size() >= Options_.MaxStates)
+                    return NoState;
+                held = key;
+                States.push_back(key);
+                Parent_.push_back(from);
+                ParentMove_.push_back(move);
+                return static_cast<std::uint32_t>(States.size() - 1);
+            }
+            if (held == key)
+                return 0; // known already
+        }
+    }
     if ((States.size() + 1) * 2 > Slots_.size())
-        Grow();
+        Grow(Slots_, [](const TSlot& held) -> const TKey<Words>& { return held.Key; });
     const std::size_t mask = Slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         TSlot& held = Slots_[slot];
         if (held.Index == NoState) {
-            if (States.size() >= Options_.MaxStates)
+            if (States.size() >= std::min<std::size_t>(Options_.MaxStates, StateBits))
                 return NoState;
             held = {key, static_cast<std::uint32_t>(States.size())};
             States.push_back(key);
-            if (Options_.WholeGraph) {
-                Depth.push_back(from == NoState ? 0 : Depth[from] + 1);
-            } else {
-                Parent_.push_back(from);
-                ParentMove_.push_back(move);
-            }
             return held.Index;
         }
         if (held.Key == key)
@@ -129,18 +172,32 @@ std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
     }
 }
 
-template <int Words> void TExplorer<Words>::Grow() {
-    std::vector<TSlot> slots(std::max<std::size_t>(1024, Slots_.size() * 2), TSlot{{}, NoState});
-    const std::size_t mask = slots.size() - 1;
-    for (const TSlot& held : Slots_) {
-        if (held.Index == NoState)
+template <int Words>
+template <typename TSlots>
+void TExplorer<Words>::Grow(TSlots& slots, auto keyOf) {
+    using TSlotType = typename TSlots::value_type;
+    TSlotType empty{};
+    if constexpr (std::is_same_v<TSlotType, TSlot>)
+        empty.Index = NoState;
+    else
+        empty.Word[0] = TKey<Words>::EmptyMark;
+    auto isEmpty = [&](const TSlotType& held) {
+        if constexpr (std::is_same_v<TSlotType, TSlot>)
+            return held.Index == NoState;
+        else
+            return held.Empty();
+    };
+    TSlots grown(std::max<std::size_t>(1024, slots.size() * 2), empty);
+    const std::size_t mask = grown.size() - 1;
+    for (const TSlotType& held : slots) {
+        if (isEmpty(held))
             continue;
-        std::size_t slot = Hash(held.Key) & mask;
-        while (slots[slot].Index != NoState)
+        std::size_t slot = Hash(keyOf(held)) & mask;
+        while (!isEmpty(grown[slot]))
             slot = (slot + 1) & mask;
-        slots[slot] = held;
+        grown[slot] = held;
     }
-    Slots_.swap(slots);
+    slots.swap(grown);
 }
 
 template <int Words>
@@ -172,6 +229,7 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
         Marked_.assign(CellUse.size() * DirectionCount * (CellUse.size() + 1), false);
         for (const TCell cell : current)
             CellUse[cell] |= CellCrossed;
+        DepthBegin_ = {0};
     }
     const TKey<Words> start = Pack<Words>(current.data(), Count_);
     if (Find(start, Hash(start), NoState, 0) == NoState)
@@ -179,12 +237,17 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
     struct TSuccessor {
         TKey<Words> Key;
         std::uint64_t Hash;
-        TPushLabel Label;
+        std::uint32_t Flags;
+        std::uint8_t Move;
     };
     std::vector<TSuccessor> successors;
     for (std::size_t head = 0; head < States.size(); ++head) {
-        if (Options_.WholeGraph)
+        if (Options_.WholeGraph) {
             EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
+            // The states made from the first state of a depth are the first of the next.
+            if (head == DepthBegin_.back())
+                DepthBegin_.push_back(static_cast<std::uint32_t>(States.size()));
+        }
         Unpack(States[head], current.data(), Count_);
         const int live = static_cast<int>(std::count_if(
             current.begin(), current.end(), [](TCell cell) { return cell != Absorbed; }));
@@ -193,69 +256,69 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
             continue;
         }
         successors.clear();
-        for (int slot = 0; slot < Count_; ++slot) {
-            const TCell from = current[slot];
-            if (from == Absorbed)
-                continue;
-            for (int d = 0; d < DirectionCount; ++d) {
-                const auto direction = static_cast<TPushDirection>(d);
-                bool stoppedByBall = false;
-                const TCell to = Board_.Slide(current.data(), Count_, from,
-                                              Balls_.Start[slot].first, direction, &stoppedByBall);
-                if (to == from || (Options_.WithoutStoppers && stoppedByBall))
-                    continue;
-                const auto move = static_cast<std::uint8_t>(slot * DirectionCount + d);
-                if (to == Absorbed && live == 1 && StatesAtFirstWin == 0) {
-                    StatesAtFirstWin = States.size();
-                    if (!Options_.WholeGraph) {
-                        // Found when made, one push deeper than head: no shorter win exists.
-                        WinningPath.emplace_back(static_cast<std::uint32_t>(head), move);
-                        for (std::uint32_t i = static_cast<std::uint32_t>(head); i != 0;
-                             i = Parent_[i])
-                            WinningPath.emplace_back(Parent_[i], ParentMove_[i]);
-                        std::reverse(WinningPath.begin(), WinningPath.end());
-                        return TExploreEnd::Won;
-                    }
-                }
-                if (Options_.WholeGraph)
-                    MarkCells(from, direction, to);
-                next = current;
-                next[slot] = to;
-                Balls_.Resort(next.data(), slot);
-                const TKey<Words> key = Pack<Words>(next.data(), Count_);
-                const auto label =
-                    static_cast<TPushLabel>(move | (stoppedByBall ? StoppedByBall : 0) |
-                                            (to == Absorbed ? AbsorbedByDoor : 0));
-                successors.push_back({key, Hash(key), label});
-                __builtin_prefetch(&Slots_[successors.back().Hash & (Slots_.size() - 1)]);
-            }
+        bool won = false;
+        ForEachPush(Board_, Balls_, current.data(), Count_,
+                    [&](int slot, TPushDirection direction, TCell to, bool stoppedByBall) {
+                        if (won || (Options_.WithoutStoppers && stoppedByBall))
+                            return;
+                        const auto move = static_cast<std::uint8_t>(slot * DirectionCount +
+                                                                    static_cast<int>(direction));
+                        if (to == Absorbed && live == 1 && StatesAtFirstWin == 0) {
+                            StatesAtFirstWin = States.size();
+                            if (!Options_.WholeGraph) {
+                                // Found when made, one push deeper than head: no shorter win.
+                                WinningPath.emplace_back(static_cast<std::uint32_t>(head), move);
+                                won = true;
+                                return;
+                            }
+                        }
+                        if (Options_.WholeGraph)
+                            MarkCells(current[slot], direction, to);
+                        next = current;
+                        next[slot] = to;
+                        Balls_.Resort(next.data(), slot);
+                        const TKey<Words> key = Pack<Words>(next.data(), Count_);
+                        const std::uint32_t flags = (stoppedByBall ? StoppedByBall : 0) |
+                                                    (to == Absorbed ? AbsorbedByDoor : 0);
+                        successors.push_back({key, Hash(key), flags, move});
+                        Prefetch(successors.back().Hash);
+                    });
+        if (won) {
+            for (std::uint32_t i = static_cast<std::uint32_t>(head); i != 0; i = Parent_[i])
+                WinningPath.emplace_back(Parent_[i], ParentMove_[i]);
+            std::reverse(WinningPath.begin(), WinningPath.end());
+            return TExploreEnd::Won;
         }
         // Looked up once all are prefetched, so that their cache misses overlap.
         for (const TSuccessor& successor : successors) {
-            const std::uint32_t index =
-                Find(successor.Key, successor.Hash, static_cast<std::uint32_t>(head),
-                     static_cast<std::uint8_t>(successor.Label & 0xFF));
+            const std::uint32_t index = Find(successor.Key, successor.Hash,
+                                             static_cast<std::uint32_t>(head), successor.Move);
             if (index == NoState)
                 return TExploreEnd::OverBudget;
-            if (Options_.WholeGraph) {
-                EdgeTo.push_back(index);
-                EdgeLabel.push_back(successor.Label);
-            }
+            if (Options_.WholeGraph)
+                EdgeTo.push_back(index | successor.Flags);
         }
     }
-    if (Options_.WholeGraph)
-        EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
-    // The graph is whole: no more lookups, so the set's memory goes to the figures.
+    // The graph is whole: no more lookups, so the set's memory goes to the depths and figures.
     std::vector<TSlot>().swap(Slots_);
+    std::vector<TKey<Words>>().swap(KeySlots_);
     std::vector<bool>().swap(Marked_);
+    if (Options_.WholeGraph) {
+        EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
+        DepthBegin_.push_back(static_cast<std::uint32_t>(States.size()));
+        Depth.resize(States.size());
+        for (std::size_t d = 0; d + 1 < DepthBegin_.size(); ++d)
+            std::fill(Depth.begin() + DepthBegin_[d], Depth.begin() + DepthBegin_[d + 1],
+                      static_cast<std::uint32_t>(d));
+    }
     return Won == NoState ? TExploreEnd::NoWin : TExploreEnd::Won;
 }
 
 template <int Words> void TExplorer<Words>::MeasureDistancesToWin() {
     const std::size_t count = States.size();
     ReverseBegin.assign(count + 1, 0);
-    for (const std::uint32_t to : EdgeTo)
-        ++ReverseBegin[to + 1];
+    for (const std::uint32_t edge : EdgeTo)
+        ++ReverseBegin[Target(edge) + 1];
     for (std::size_t i = 0; i < count; ++i)
         ReverseBegin[i + 1] += ReverseBegin[i];
     ReverseFrom.resize(EdgeTo.size());
@@ -263,7 +326,7 @@ template <int Words> void TExplorer<Words>::MeasureDistancesToWin() {
         std::vector<std::uint32_t> fill(ReverseBegin.begin(), ReverseBegin.end() - 1);
         for (std::size_t from = 0; from < count; ++from)
             for (std::uint32_t e = EdgeBegin[from]; e < EdgeBegin[from + 1]; ++e)
-                ReverseFrom[fill[EdgeTo[e]]++] = static_cast<std::uint32_t>(from);
+                ReverseFrom[fill[Target(EdgeTo[e])]++] = static_cast<std::uint32_t>(from);
     }
     DistanceToWin.assign(count, NoState);
     if (Won == NoState)

@@ -22,7 +22,7 @@ template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>
     const std::uint32_t last = graph.Depth[graph.Won];
     for (std::size_t from = 0; from < graph.States.size() && graph.Depth[from] < last; ++from) {
         for (std::uint32_t e = graph.EdgeBegin[from]; e < graph.EdgeBegin[from + 1]; ++e) {
-            const std::uint32_t to = graph.EdgeTo[e];
+            const std::uint32_t to = Target(graph.EdgeTo[e]);
             if (graph.Depth[to] == graph.Depth[from] + 1)
                 paths[to] = paths[to] > Most - paths[from] ? Most : paths[to] + paths[from];
         }
@@ -56,7 +56,7 @@ int CountRandomWins(const TExplorer<Words>& graph, int walks, int length, std::u
             const std::uint32_t pushes = graph.EdgeBegin[at + 1] - begin;
             if (pushes == 0)
                 break; // no ball can move
-            at = graph.EdgeTo[begin + random.Below(pushes)];
+            at = Target(graph.EdgeTo[begin + random.Below(pushes)]);
         }
         wins += at == graph.Won;
     }
@@ -66,36 +66,43 @@ int CountRandomWins(const TExplorer<Words>& graph, int walks, int length, std::u
 // The random pusher's chance to win within `length` pushes, exactly: from the win backwards,
 // one push more each round, a position's chance is the mean over its pushes of the chances
 // after them. Dead ends stay at nothing, so the rounds visit only the positions that can still
-// win, through a copy of their edges without the dead ends, and of them only those near
-// enough to the win for the pushes left.
-template <int Words> double RandomWinChance(const TExplorer<Words>& graph, int length) {
-    std::vector<std::uint32_t> live;
-    std::uint32_t start = 0, won = 0;
-    std::vector<std::uint32_t> begin{0}, to, toWin;
+// win, over their edges into such positions (renumbered, in place), and of them only those
+// near enough to the win for the pushes left. The last figure: it takes the graph apart, so
+// that its arrays fit where the graph was.
+template <int Words> double RandomWinChance(TExplorer<Words>& graph, int length) {
+    std::vector<std::uint32_t> begin{0}, toWin;
     std::vector<double> share; // of a push among its position's pushes, those into dead ends too
+    std::uint32_t start = 0, won = 0;
     {
         std::vector<std::uint32_t> compact(graph.States.size(), NoState);
+        std::uint32_t live = 0;
         for (std::uint32_t s = 0; s < graph.States.size(); ++s)
-            if (graph.DistanceToWin[s] != NoState) {
-                compact[s] = static_cast<std::uint32_t>(live.size());
-                live.push_back(s);
-                toWin.push_back(graph.DistanceToWin[s]);
-            }
-        for (const std::uint32_t s : live) {
+            if (graph.DistanceToWin[s] != NoState)
+                compact[s] = live++;
+        std::size_t kept = 0; // never ahead of the edge being read
+        for (std::uint32_t s = 0; s < graph.States.size(); ++s) {
+            if (compact[s] == NoState)
+                continue;
             for (std::uint32_t e = graph.EdgeBegin[s]; e < graph.EdgeBegin[s + 1]; ++e)
-                if (compact[graph.EdgeTo[e]] != NoState)
-                    to.push_back(compact[graph.EdgeTo[e]]);
-            begin.push_back(static_cast<std::uint32_t>(to.size()));
-            share.push_back(
-                1.0 / std::max<std::uint32_t>(1, graph.EdgeBegin[s + 1] - graph.EdgeBegin[s]));
+                if (compact[Target(graph.EdgeTo[e])] != NoState)
+                    graph.EdgeTo[kept++] = compact[Target(graph.EdgeTo[e])];
+            begin.push_back(static_cast<std::uint32_t>(kept));
+            share.push_back(1.0 /
+                            std::max<std::uint32_t>(1, graph.EdgeBegin[s + 1] - graph.EdgeBegin[s]));
+            toWin.push_back(graph.DistanceToWin[s]);
         }
         start = compact[0];
         won = compact[graph.Won];
     }
-    std::vector<double> chance(live.size(), 0.0), next(live.size(), 0.0);
+    std::vector<TKey<Words>>().swap(graph.States);
+    std::vector<std::uint32_t>().swap(graph.DistanceToWin);
+    std::vector<std::uint32_t>().swap(graph.EdgeBegin);
+    const std::vector<std::uint32_t>& to = graph.EdgeTo;
+    const std::size_t live = toWin.size();
+    std::vector<double> chance(live, 0.0), next(live, 0.0);
     chance[won] = next[won] = 1.0;
     for (int left = 1; left <= length; ++left) {
-        for (std::uint32_t i = 0; i < live.size(); ++i) {
+        for (std::uint32_t i = 0; i < live; ++i) {
             if (i == won || toWin[i] > static_cast<std::uint32_t>(left))
                 continue;
             double sum = 0;
@@ -116,9 +123,9 @@ template <int Words> bool NeedsStopper(const TExplorer<Words>& graph) {
     for (std::size_t head = 0; head < queue.size(); ++head)
         for (std::uint32_t e = graph.EdgeBegin[queue[head]]; e < graph.EdgeBegin[queue[head] + 1];
              ++e)
-            if (!(graph.EdgeLabel[e] & StoppedByBall) && !seen[graph.EdgeTo[e]]) {
-                seen[graph.EdgeTo[e]] = true;
-                queue.push_back(graph.EdgeTo[e]);
+            if (!(graph.EdgeTo[e] & StoppedByBall) && !seen[Target(graph.EdgeTo[e])]) {
+                seen[Target(graph.EdgeTo[e])] = true;
+                queue.push_back(Target(graph.EdgeTo[e]));
             }
     return !seen[graph.Won];
 }
@@ -218,7 +225,6 @@ TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& opti
         // The random pusher needs only the edges, so the rest makes room for its copy of them.
         std::vector<std::uint32_t>().swap(graph.ReverseFrom);
         std::vector<std::uint32_t>().swap(graph.ReverseBegin);
-        std::vector<TPushLabel>().swap(graph.EdgeLabel);
         std::vector<std::uint32_t>().swap(graph.Depth);
         figures.RandomWinChance = RandomWinChance(graph, length);
     });

@@ -98,7 +98,7 @@ private:
         return toWin != NoState && Graph_.Depth[s] + toWin == Length_;
     }
     bool OptimalEdge(std::uint32_t s, std::uint32_t e) const {
-        return Graph_.DistanceToWin[Graph_.EdgeTo[e]] + 1 == Graph_.DistanceToWin[s];
+        return Graph_.DistanceToWin[Target(Graph_.EdgeTo[e])] + 1 == Graph_.DistanceToWin[s];
     }
     std::vector<TCell> Cells(std::uint32_t s) const {
         std::vector<TCell> cells(Count_);
@@ -106,21 +106,19 @@ private:
         return cells;
     }
 
-    // The optimal pushes from a position on a shortest solution, with their paths.
+    // The optimal pushes from a position on a shortest solution, with their paths: the k-th
+    // push in push order is the state's k-th edge.
     std::vector<TPushPath> OptimalPushes(std::uint32_t s) const {
         const std::vector<TCell> cells = Cells(s);
         std::vector<TPushPath> pushes;
-        for (std::uint32_t e = Graph_.EdgeBegin[s]; e < Graph_.EdgeBegin[s + 1]; ++e) {
-            if (!OptimalEdge(s, e))
-                continue;
-            const TPushLabel label = Graph_.EdgeLabel[e];
-            const int slot = SlotOf(label);
-            const TPushDirection direction = DirectionOf(label);
-            const TCell to = Board_.Slide(cells.data(), Count_, cells[slot],
-                                          Balls_.Start[slot].first, direction);
-            pushes.push_back(
-                {e, slot, direction, cells[slot], to, PathOf(Board_, cells[slot], direction, to)});
-        }
+        std::uint32_t e = Graph_.EdgeBegin[s];
+        ForEachPush(Board_, Balls_, cells.data(), Count_,
+                    [&](int slot, TPushDirection direction, TCell to, bool) {
+                        if (OptimalEdge(s, e))
+                            pushes.push_back({e, slot, direction, cells[slot], to,
+                                              PathOf(Board_, cells[slot], direction, to)});
+                        ++e;
+                    });
         return pushes;
     }
 
@@ -172,7 +170,7 @@ private:
             std::uint32_t optimal = 0, fatal = 0;
             for (std::uint32_t e = begin; e < begin + pushes; ++e) {
                 optimal += OptimalEdge(s, e);
-                fatal += Graph_.DistanceToWin[Graph_.EdgeTo[e]] == NoState;
+                fatal += Graph_.DistanceToWin[Target(Graph_.EdgeTo[e])] == NoState;
             }
             const bool decision = pushes >= 2 && (3 * optimal <= pushes || 2 * fatal >= pushes);
             const std::vector<TCell> cells = Cells(s);
@@ -180,9 +178,9 @@ private:
             int bestStoppers = bestDecisions;
             int bestCounter = bestDecisions;
             for (const TPushPath& push : OptimalPushes(s)) {
-                const std::uint32_t t = Index_[Graph_.EdgeTo[push.Edge]];
+                const std::uint32_t t = Index_[Target(Graph_.EdgeTo[push.Edge])];
                 bestDecisions = std::min(bestDecisions, decisions[t]);
-                const bool stopped = (Graph_.EdgeLabel[push.Edge] & StoppedByBall) != 0;
+                const bool stopped = (Graph_.EdgeTo[push.Edge] & StoppedByBall) != 0;
                 bestStoppers = std::min(bestStoppers, stoppers[t] + stopped);
                 bestCounter = std::min(bestCounter, counter[t] + CounterIntuitive(cells, push));
             }
@@ -214,7 +212,7 @@ private:
             }
             const std::vector<TPushPath> pushes = OptimalPushes(s);
             for (const TPushPath& push : pushes) {
-                const TWide more = sequences[Index_[Graph_.EdgeTo[push.Edge]]];
+                const TWide more = sequences[Index_[Target(Graph_.EdgeTo[push.Edge])]];
                 sequences[i] = sequences[i] > Most - more ? Most : sequences[i] + more;
             }
             TWide sum = 0;
@@ -237,7 +235,7 @@ private:
                         fits = fits && Independent(pushes[taken], pushes[k]);
                     if (!fits)
                         continue;
-                    const std::uint32_t at = frame.Size == 0 ? Graph_.EdgeTo[pushes[k].Edge]
+                    const std::uint32_t at = frame.Size == 0 ? Target(Graph_.EdgeTo[pushes[k].Edge])
                                                              : Follow(frame.At, pushes[k]);
                     if (at == NoState || Graph_.DistanceToWin[at] == NoState ||
                         Graph_.DistanceToWin[at] + frame.Size + 1 != Graph_.DistanceToWin[s])
@@ -266,14 +264,15 @@ private:
     // The position after `push`, made from `at` where it is still the same push.
     std::uint32_t Follow(std::uint32_t at, const TPushPath& push) const {
         const std::vector<TCell> cells = Cells(at);
-        const int slot =
-            static_cast<int>(std::find(cells.begin(), cells.end(), push.From) - cells.begin());
-        const auto move =
-            static_cast<TPushLabel>(slot * DirectionCount + static_cast<int>(push.Direction));
-        for (std::uint32_t e = Graph_.EdgeBegin[at]; e < Graph_.EdgeBegin[at + 1]; ++e)
-            if ((Graph_.EdgeLabel[e] & 0xFF) == move)
-                return Graph_.EdgeTo[e];
-        return NoState; // never: an independent push moves the same way
+        std::uint32_t e = Graph_.EdgeBegin[at];
+        std::uint32_t found = NoState;
+        ForEachPush(Board_, Balls_, cells.data(), Count_,
+                    [&](int slot, TPushDirection direction, TCell, bool) {
+                        if (cells[slot] == push.From && direction == push.Direction)
+                            found = Target(Graph_.EdgeTo[e]);
+                        ++e;
+                    });
+        return found; // never NoState: an independent push moves the same way
     }
 
     // The most balls a player still absorbs after a fatal push from a position on a shortest
@@ -289,8 +288,8 @@ private:
                 if (!dead(s) || absorbs[s] >= v)
                     continue;
                 for (std::uint32_t e = Graph_.EdgeBegin[s]; e < Graph_.EdgeBegin[s + 1]; ++e)
-                    if ((Graph_.EdgeLabel[e] & AbsorbedByDoor) &&
-                        absorbs[Graph_.EdgeTo[e]] >= v - 1) {
+                    if ((Graph_.EdgeTo[e] & AbsorbedByDoor) &&
+                        absorbs[Target(Graph_.EdgeTo[e])] >= v - 1) {
                         queue.push_back(s);
                         break;
                     }
@@ -314,8 +313,8 @@ private:
         int most = 0;
         for (const std::uint32_t s : Optimal_)
             for (std::uint32_t e = Graph_.EdgeBegin[s]; e < Graph_.EdgeBegin[s + 1]; ++e)
-                if (dead(Graph_.EdgeTo[e]))
-                    most = std::max<int>(most, absorbs[Graph_.EdgeTo[e]]);
+                if (dead(Target(Graph_.EdgeTo[e])))
+                    most = std::max<int>(most, absorbs[Target(Graph_.EdgeTo[e])]);
         return most;
     }
 
@@ -384,7 +383,7 @@ private:
                 while (absorbedFrom > first && next[absorbedFrom - 1] == Absorbed)
                     --absorbedFrom;
                 std::sort(names.begin() + absorbedFrom, names.begin() + end);
-                const std::pair key{Graph_.EdgeTo[push.Edge], name(names)};
+                const std::pair key{Target(Graph_.EdgeTo[push.Edge]), name(names)};
                 auto [where, added] =
                     known.try_emplace(key, static_cast<std::uint32_t>(nodes.size()));
                 if (added)
