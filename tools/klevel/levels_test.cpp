@@ -168,36 +168,25 @@ TEST(LevelTable, ListsEveryLevelFile) {
     EXPECT_EQ(present.size(), 99u);
 }
 
-// Levels kept from when the generator climbed against a sample of 1000 walks, which stand over
-// their caps by the exact chance until they are made again.
-const std::set<std::string> OverTheCapByTheExactChance = {};
-
 TEST(LevelTable, EveryLevelMeetsItsBand) {
     std::map<std::string, int> minMoves;
     for (const TEntry& entry : ReadTable())
         minMoves[entry.FileName] = entry.MinMoves;
-    std::set<std::string> overTheCap;
     for (const TFigureRow& row : ReadFigures()) {
         EXPECT_EQ(row.Figures.MinMoves, minMoves[row.FileName])
             << row.FileName << ": the tables differ";
         const TLevelBand* band = BandOf(NumberOf(row.FileName));
         ASSERT_NE(band, nullptr) << row.FileName << ": no level of that number";
-        if (100 * row.Figures.RandomWinChance > band->RandomWinCapPercent)
-            overTheCap.insert(row.FileName);
+        EXPECT_LE(100 * row.Figures.RandomWinChance, band->RandomWinCapPercent) << row.FileName;
         EXPECT_GE(row.Figures.MinMoves, band->LeastMoves) << row.FileName;
     }
-    EXPECT_EQ(overTheCap, OverTheCapByTheExactChance);
 }
-
-// Levels of the felt bands that the generator left short of a target (LEVELS.md says which).
-const std::set<std::string> ShortOfTheFeltTargets = {"Fase82.gme", "Fase87.gme", "Fase92.gme"};
 
 // The rows of the levels made to the figures a player feels.
 std::vector<TFigureRow> FeltRows() {
     std::vector<TFigureRow> rows;
     for (const TFigureRow& row : ReadFigures())
-        if (const TLevelBand* band = BandOf(NumberOf(row.FileName));
-            band && band->Felt && !ShortOfTheFeltTargets.contains(row.FileName))
+        if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
             rows.push_back(row);
     return rows;
 }
