@@ -87,8 +87,8 @@ template <int Words> double RandomWinChance(TExplorer<Words>& graph, int length)
                 if (compact[Target(graph.EdgeTo[e])] != NoState)
                     graph.EdgeTo[kept++] = compact[Target(graph.EdgeTo[e])];
             begin.push_back(static_cast<std::uint32_t>(kept));
-            share.push_back(1.0 /
-                            std::max<std::uint32_t>(1, graph.EdgeBegin[s + 1] - graph.EdgeBegin[s]));
+            share.push_back(
+                1.0 / std::max<std::uint32_t>(1, graph.EdgeBegin[s + 1] - graph.EdgeBegin[s]));
             toWin.push_back(graph.DistanceToWin[s]);
         }
         start = compact[0];

@@ -129,6 +129,15 @@ std::string Percent(double share) {
     return text;
 }
 
+// Small chances keep two figures, so that the caps of 1 and 3 % can be read off.
+std::string Chance(double share) {
+    if (share == 0 || share >= 0.001)
+        return Percent(share);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g %%", 100 * share);
+    return text;
+}
+
 std::string Share(double share) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", share);
@@ -166,7 +175,7 @@ int Stats(const std::string& fileName, bool table) {
     std::cout << fileName << ": " << Moves(figures.MinMoves) << ", " << figures.Positions
               << " positions, dead ends " << Percent(figures.DeadEndShare()) << ", "
               << Count(figures.ShortestSolutions, "shortest solution", "shortest solutions")
-              << ", random pusher wins " << Percent(figures.RandomWinChance) << ", "
+              << ", random pusher wins " << Chance(figures.RandomWinChance) << ", "
               << (figures.NeedsStopper ? "needs a stopper" : "won without a stopper") << '\n'
               << "  decision points " << figures.DecisionPoints << " ("
               << Share(figures.DecisionDensity()) << " a push), stopper events "

@@ -55,7 +55,8 @@ struct TRecipe {
     int MinMoves, MaxMoves;
     int RandomWinCap; // walks of the random pusher, out of 1000, that may win
     bool NeedsStopper;
-    std::size_t MaxStates; // keeps every level quick to prove and to measure
+    std::size_t MaxStates;    // keeps every level quick to prove and to measure
+    std::size_t SearchStates; // where a search for a candidate gives up, past MaxStates
     int Iterations;
 };
 
@@ -73,6 +74,37 @@ private:
 // The band's cap on the random pusher, in walks of the sample that may win.
 int RandomWinCapFor(int level) {
     return static_cast<int>(BandOf(level)->RandomWinCapPercent * SampledWalks / 100 + 0.5);
+}
+
+// The shipped levels were made with searches bounded by memory, 64 bytes a state of the
+// recipe's cap, for up to five balls. This replays that search's growth steps to tell how
+// many states the bound let it hold, so that a candidate too large for its recipe costs the
+// budget what it did then, and the levels come out as they were.
+std::size_t StatesWithinTheOldBound(std::size_t bound) {
+    constexpr std::size_t PerState = 13; // the packed state, its back link and its push
+    constexpr std::size_t SlotBytes = 8; // the hash set held the packed states alone
+    std::size_t capacity = 0;
+    std::size_t slots = 0;
+    for (std::size_t held = 0;; ++held) {
+        if (held == capacity) {
+            const std::size_t others = slots * SlotBytes;
+            if (others + 2 * capacity * PerState + PerState > bound)
+                return held;
+            const std::size_t grown =
+                std::min({std::max<std::size_t>(1024, 2 * capacity),
+                          (bound - others) / PerState - capacity, std::size_t{0xFFFFFFFFu}});
+            if (grown <= capacity)
+                return held;
+            capacity = grown;
+        }
+        if ((held + 1) * 2 > slots) {
+            const std::size_t size = std::max<std::size_t>(1024, slots * 2);
+            if (capacity * PerState + (slots + size) * SlotBytes <= bound)
+                slots = size;
+            else if ((held + 1) * 8 > slots * 7)
+                return held;
+        }
+    }
 }
 
 TRecipe RecipeFor(int level, TRandom& random) {
@@ -98,6 +130,7 @@ TRecipe RecipeFor(int level, TRandom& random) {
     recipe.RandomWinCap = RandomWinCapFor(level);
     recipe.NeedsStopper = level >= FirstLevelNeedingStopper;
     recipe.MaxStates = level <= 30 ? 200'000 : level <= 60 ? 400'000 : 1'000'000;
+    recipe.SearchStates = StatesWithinTheOldBound(recipe.MaxStates * 64);
     recipe.Iterations = 2000;
     return recipe;
 }
@@ -298,8 +331,7 @@ struct TScore {
 // `measure` asks for the figures too, for a level that is interesting and in its band.
 TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget& budget) {
     TSolveOptions options;
-    // One state more than the recipe allows tells that the candidate is too large.
-    options.MaxStates = recipe.MaxStates + 1;
+    options.MaxStates = recipe.SearchStates;
     const TLevelDescription level = Describe(grid);
     const TSolveResult result = Solve(level, options);
     budget.Spent += result.StatesVisited;
@@ -372,7 +404,7 @@ bool NeedsAStopper(const TLevel& level, const TRecipe& recipe, TBudget& budget) 
     if (!recipe.NeedsStopper)
         return true;
     TSolveOptions options;
-    options.MaxStates = recipe.MaxStates + 1;
+    options.MaxStates = recipe.SearchStates;
     const TSolveResult result = SolveWithoutStoppers(Describe(level.Grid), options);
     budget.Spent += result.StatesVisited;
     return result.Status == TSolveStatus::NoSolution;
@@ -513,6 +545,9 @@ TFeltRecipe FeltRecipeFor(int level, int ballsGivenUp, TRandom& random) {
         recipe.MaxMoves = std::max(recipe.MinMoves, recipe.MaxMoves - 3);
     }
     felt.FigureStates = level <= 30 ? 100'000 : level <= 60 ? 250'000 : 400'000;
+    // These levels were made with searches that give up one state past the cap, which the
+    // budget counts; the old memory bound is for the first levels only.
+    recipe.SearchStates = recipe.MaxStates + 1;
     return felt;
 }
 
