@@ -7,15 +7,15 @@
 #include "solver.h"
 
 // The game's direction of a solver's move.
-inline TDirection GameDirection(klevel::TDirection direction) {
+inline TDirection GameDirection(klevel::TPushDirection direction) {
     switch (direction) {
-    case klevel::TDirection::Left:
+    case klevel::TPushDirection::Left:
         return dLeft;
-    case klevel::TDirection::Right:
+    case klevel::TPushDirection::Right:
         return dRight;
-    case klevel::TDirection::Up:
+    case klevel::TPushDirection::Up:
         return dUp;
-    case klevel::TDirection::Down:
+    case klevel::TPushDirection::Down:
         break;
     }
     return dDown;

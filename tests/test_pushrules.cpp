@@ -6,7 +6,7 @@
 #include "support.h"
 
 #include "kgame.h"
-#include "solver.h"
+#include "pushrules.h"
 
 #include <QTest>
 
@@ -94,15 +94,15 @@ std::vector<TBallAt> BallsOn(const TGame& game) {
     return balls;
 }
 
-void Push(TSelection& selection, klevel::TDirection direction) {
+void Push(TSelection& selection, klevel::TPushDirection direction) {
     switch (direction) {
-    case klevel::TDirection::Left:
+    case klevel::TPushDirection::Left:
         return selection.MoveLeft();
-    case klevel::TDirection::Right:
+    case klevel::TPushDirection::Right:
         return selection.MoveRight();
-    case klevel::TDirection::Up:
+    case klevel::TPushDirection::Up:
         return selection.MoveUp();
-    case klevel::TDirection::Down:
+    case klevel::TPushDirection::Down:
         return selection.MoveDown();
     }
 }
@@ -148,7 +148,7 @@ private slots:
             QByteArray history = "board " + QByteArray::number(b) + ":\n" + board.Text;
             for (int p = 0; p < PushesPerBoard && !predicted.empty(); ++p) {
                 const std::size_t ball = random() % predicted.size();
-                const auto direction = static_cast<klevel::TDirection>(random() % 4);
+                const auto direction = static_cast<klevel::TPushDirection>(random() % 4);
                 history += QByteArray("push (") + QByteArray::number(predicted[ball].X) + ',' +
                            QByteArray::number(predicted[ball].Y) + ") " +
                            klevel::DirectionName(direction) + '\n';

@@ -46,7 +46,9 @@ class TestSession : public QObject {
         QCOMPARE(FGame->Selection()->Ball(), ball);
     }
 
-    void Push(klevel::TDirection direction) { FDriver->Key(ArrowKey(GameDirection(direction))); }
+    void Push(klevel::TPushDirection direction) {
+        FDriver->Key(ArrowKey(GameDirection(direction)));
+    }
 
 private slots:
     void aThousandLevelsInARow() {

@@ -1,7 +1,10 @@
 #include "figures.h"
-#include "solverboard.h"
+#include "ballset.h"
+#include "explorer.h"
+#include "optimalfigures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -11,157 +14,15 @@ namespace {
 
 using namespace detail;
 
-constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
-
-// Every position reachable from the start, in breadth-first order (index 0 is the start), with
-// one edge per push that changes the board.
-template <int Words> class TStateGraph {
-public:
-    std::vector<TKey<Words>> States;
-    std::vector<std::uint32_t> Depth; // pushes from the start
-    std::vector<std::uint32_t> EdgeBegin;
-    std::vector<std::uint32_t> Edges;
-    std::uint32_t Won = None;
-
-    // False when the level has more positions than the bound.
-    bool Explore(const TBoard& board, const TBalls& balls, std::size_t bound);
-
-private:
-    // Index of the state, adding it when new; None when the bound is reached.
-    std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t depth,
-                       std::size_t bound);
-    void Grow();
-
-    // The key beside its index, so that a lookup costs one cache miss, not two.
-    struct TSlot {
-        TKey<Words> Key;
-        std::uint32_t Index; // None for an empty slot
-    };
-    std::vector<TSlot> Slots_;
-};
-
-template <int Words>
-std::uint32_t TStateGraph<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
-                                       std::uint32_t depth, std::size_t bound) {
-    if ((States.size() + 1) * 2 > Slots_.size())
-        Grow();
-    const std::size_t mask = Slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        TSlot& held = Slots_[slot];
-        if (held.Index == None) {
-            if (States.size() >= bound)
-                return None;
-            held = {key, static_cast<std::uint32_t>(States.size())};
-            States.push_back(key);
-            Depth.push_back(depth);
-            return held.Index;
-        }
-        if (held.Key == key)
-            return held.Index;
-    }
-}
-
-template <int Words> void TStateGraph<Words>::Grow() {
-    std::vector<TSlot> slots(std::max<std::size_t>(1024, Slots_.size() * 2), TSlot{{}, None});
-    const std::size_t mask = slots.size() - 1;
-    for (const TSlot& held : Slots_) {
-        if (held.Index == None)
-            continue;
-        std::size_t slot = Hash(held.Key) & mask;
-        while (slots[slot].Index != None)
-            slot = (slot + 1) & mask;
-        slots[slot] = held;
-    }
-    Slots_.swap(slots);
-}
-
-template <int Words>
-bool TStateGraph<Words>::Explore(const TBoard& board, const TBalls& balls, std::size_t bound) {
-    const int count = static_cast<int>(balls.Start.size());
-    std::vector<TCell> current(count);
-    std::vector<TCell> next(count);
-    for (int i = 0; i < count; ++i)
-        current[i] = balls.Start[i].second;
-    const TKey<Words> start = Pack<Words>(current.data(), count);
-    Find(start, Hash(start), 0, bound);
-    struct TSuccessor {
-        TKey<Words> Key;
-        std::uint64_t Hash;
-    };
-    std::vector<TSuccessor> successors;
-    for (std::size_t head = 0; head < States.size(); ++head) {
-        EdgeBegin.push_back(static_cast<std::uint32_t>(Edges.size()));
-        Unpack(States[head], current.data(), count);
-        if (std::all_of(current.begin(), current.end(),
-                        [](TCell cell) { return cell == Absorbed; })) {
-            Won = static_cast<std::uint32_t>(head);
-            continue;
-        }
-        successors.clear();
-        for (int slot = 0; slot < count; ++slot) {
-            const TCell from = current[slot];
-            if (from == Absorbed)
-                continue;
-            for (int d = 0; d < DirectionCount; ++d) {
-                const TCell to = board.Slide(current.data(), count, from, balls.Start[slot].first,
-                                             static_cast<TDirection>(d));
-                if (to == from)
-                    continue;
-                next = current;
-                next[slot] = to;
-                balls.Resort(next.data(), slot);
-                const TKey<Words> key = Pack<Words>(next.data(), count);
-                successors.push_back({key, Hash(key)});
-                __builtin_prefetch(&Slots_[successors.back().Hash & (Slots_.size() - 1)]);
-            }
-        }
-        // Looked up once all are prefetched, so that their cache misses overlap.
-        for (const TSuccessor& successor : successors) {
-            const std::uint32_t index = Find(successor.Key, successor.Hash,
-                                             static_cast<std::uint32_t>(Depth[head] + 1), bound);
-            if (index == None)
-                return false;
-            Edges.push_back(index);
-        }
-    }
-    EdgeBegin.push_back(static_cast<std::uint32_t>(Edges.size()));
-    return true;
-}
-
-template <int Words> std::size_t CountDeadEnds(const TStateGraph<Words>& graph) {
-    const std::size_t count = graph.States.size();
-    // Walk the edges backwards from the won position: what it cannot reach is a dead end.
-    std::vector<std::uint32_t> reverseBegin(count + 1, 0);
-    for (const std::uint32_t to : graph.Edges)
-        ++reverseBegin[to + 1];
-    for (std::size_t i = 0; i < count; ++i)
-        reverseBegin[i + 1] += reverseBegin[i];
-    std::vector<std::uint32_t> reverse(graph.Edges.size());
-    std::vector<std::uint32_t> fill(reverseBegin.begin(), reverseBegin.end() - 1);
-    for (std::size_t from = 0; from < count; ++from)
-        for (std::uint32_t e = graph.EdgeBegin[from]; e < graph.EdgeBegin[from + 1]; ++e)
-            reverse[fill[graph.Edges[e]]++] = static_cast<std::uint32_t>(from);
-    std::vector<bool> winnable(count, false);
-    std::vector<std::uint32_t> queue{graph.Won};
-    winnable[graph.Won] = true;
-    for (std::size_t head = 0; head < queue.size(); ++head)
-        for (std::uint32_t e = reverseBegin[queue[head]]; e < reverseBegin[queue[head] + 1]; ++e)
-            if (!winnable[reverse[e]]) {
-                winnable[reverse[e]] = true;
-                queue.push_back(reverse[e]);
-            }
-    return count - queue.size();
-}
-
 // Breadth-first order lists the states by depth, so one pass adds up the shortest paths.
-template <int Words> std::uint64_t CountShortestSolutions(const TStateGraph<Words>& graph) {
+template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>& graph) {
     constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::uint64_t> paths(graph.States.size(), 0);
     paths[0] = 1;
     const std::uint32_t last = graph.Depth[graph.Won];
     for (std::size_t from = 0; from < graph.States.size() && graph.Depth[from] < last; ++from) {
         for (std::uint32_t e = graph.EdgeBegin[from]; e < graph.EdgeBegin[from + 1]; ++e) {
-            const std::uint32_t to = graph.Edges[e];
+            const std::uint32_t to = Target(graph.EdgeTo[e]);
             if (graph.Depth[to] == graph.Depth[from] + 1)
                 paths[to] = paths[to] > Most - paths[from] ? Most : paths[to] + paths[from];
         }
@@ -185,7 +46,7 @@ private:
 };
 
 template <int Words>
-int CountRandomWins(const TStateGraph<Words>& graph, int walks, int length, std::uint64_t seed) {
+int CountRandomWins(const TExplorer<Words>& graph, int walks, int length, std::uint64_t seed) {
     TWalkRandom random(seed);
     int wins = 0;
     for (int walk = 0; walk < walks; ++walk) {
@@ -195,45 +56,177 @@ int CountRandomWins(const TStateGraph<Words>& graph, int walks, int length, std:
             const std::uint32_t pushes = graph.EdgeBegin[at + 1] - begin;
             if (pushes == 0)
                 break; // no ball can move
-            at = graph.Edges[begin + random.Below(pushes)];
+            at = Target(graph.EdgeTo[begin + random.Below(pushes)]);
         }
         wins += at == graph.Won;
     }
     return wins;
 }
 
+// The random pusher's chance to win within `length` pushes, exactly: from the win backwards,
+// one push more each round, a position's chance is the mean over its pushes of the chances
+// after them. Dead ends stay at nothing, so the rounds visit only the positions that can still
+// win, over their edges into such positions (renumbered, in place), and of them only those
+// near enough to the win for the pushes left. The last figure: it takes the graph apart, so
+// that its arrays fit where the graph was.
+template <int Words> double RandomWinChance(TExplorer<Words>& graph, int length) {
+    std::vector<std::uint32_t> begin{0}, toWin;
+    std::vector<double> share; // of a push among its position's pushes, those into dead ends too
+    std::uint32_t start = 0, won = 0;
+    {
+        std::vector<std::uint32_t> compact(graph.States.size(), NoState);
+        std::uint32_t live = 0;
+        for (std::uint32_t s = 0; s < graph.States.size(); ++s)
+            if (graph.DistanceToWin[s] != NoState)
+                compact[s] = live++;
+        std::size_t kept = 0; // never ahead of the edge being read
+        for (std::uint32_t s = 0; s < graph.States.size(); ++s) {
+            if (compact[s] == NoState)
+                continue;
+            for (std::uint32_t e = graph.EdgeBegin[s]; e < graph.EdgeBegin[s + 1]; ++e)
+                if (compact[Target(graph.EdgeTo[e])] != NoState)
+                    graph.EdgeTo[kept++] = compact[Target(graph.EdgeTo[e])];
+            begin.push_back(static_cast<std::uint32_t>(kept));
+            share.push_back(
+                1.0 / std::max<std::uint32_t>(1, graph.EdgeBegin[s + 1] - graph.EdgeBegin[s]));
+            toWin.push_back(graph.DistanceToWin[s]);
+        }
+        start = compact[0];
+        won = compact[graph.Won];
+    }
+    std::vector<TKey<Words>>().swap(graph.States);
+    std::vector<std::uint32_t>().swap(graph.DistanceToWin);
+    std::vector<std::uint32_t>().swap(graph.EdgeBegin);
+    const std::vector<std::uint32_t>& to = graph.EdgeTo;
+    const std::size_t live = toWin.size();
+    std::vector<double> chance(live, 0.0), next(live, 0.0);
+    chance[won] = next[won] = 1.0;
+    for (int left = 1; left <= length; ++left) {
+        for (std::uint32_t i = 0; i < live; ++i) {
+            if (i == won || toWin[i] > static_cast<std::uint32_t>(left))
+                continue;
+            double sum = 0;
+            for (std::uint32_t e = begin[i]; e < begin[i + 1]; ++e)
+                sum += chance[to[e]];
+            next[i] = sum * share[i];
+        }
+        chance.swap(next);
+    }
+    return chance[start];
+}
+
+// Whether the win is out of reach with only the pushes that do not end against another ball.
+template <int Words> bool NeedsStopper(const TExplorer<Words>& graph) {
+    std::vector<bool> seen(graph.States.size(), false);
+    std::vector<std::uint32_t> queue{0};
+    seen[0] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head)
+        for (std::uint32_t e = graph.EdgeBegin[queue[head]]; e < graph.EdgeBegin[queue[head] + 1];
+             ++e)
+            if (!(graph.EdgeTo[e] & StoppedByBall) && !seen[Target(graph.EdgeTo[e])]) {
+                seen[Target(graph.EdgeTo[e])] = true;
+                queue.push_back(Target(graph.EdgeTo[e]));
+            }
+    return !seen[graph.Won];
+}
+
+// Floor cells (neither wall nor door) no ball ever rests on or crosses, and doors no ball
+// ever enters.
+template <int Words>
+void CountUnreachable(const TLevelDescription& level, const TSlideBoard& board,
+                      const TExplorer<Words>& graph, TLevelFigures& figures) {
+    std::vector<bool> floor(graph.CellUse.size(), true);
+    for (const TLevelPiece& piece : level.Pieces) {
+        const TCell cell = board.CellAt(piece.X, piece.Y);
+        if (piece.Kind == 'W' || piece.Kind == 'D')
+            floor[cell] = false;
+        if (piece.Kind == 'D' && !(graph.CellUse[cell] & DoorEntered)) {
+            ++figures.UnreachableDoors;
+            figures.UnreachableCells.emplace_back(piece.X, piece.Y);
+        }
+    }
+    for (std::size_t cell = 0; cell < floor.size(); ++cell)
+        if (floor[cell] && !(graph.CellUse[cell] & CellCrossed)) {
+            ++figures.UnreachableFloor;
+            figures.UnreachableCells.emplace_back(board.XOf(static_cast<TCell>(cell)),
+                                                  board.YOf(static_cast<TCell>(cell)));
+        }
+}
+
 } // namespace
 
+const char* const FigureTableHeader =
+    "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's chance to"
+    " win in %, needs a stopper, decision points, stopper events, counter-intuitive pushes,"
+    " causal depth, plans, hidden dead end, independent groups, unreachable floor cells,"
+    " unreachable doors";
+
+std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) {
+    char chance[32];
+    std::snprintf(chance, sizeof chance, "%.4f", 100 * f.RandomWinChance);
+    std::string row = fileName;
+    for (const std::string& field :
+         {std::to_string(f.MinMoves), std::to_string(f.Positions), std::to_string(f.DeadEnds),
+          std::to_string(f.ShortestSolutions), std::string(chance),
+          std::to_string(int{f.NeedsStopper}), std::to_string(f.DecisionPoints),
+          std::to_string(f.StopperEvents), std::to_string(f.CounterIntuitivePushes),
+          std::to_string(f.CausalDepth), std::to_string(f.Plans), std::to_string(f.HiddenDeadEnd),
+          std::to_string(f.IndependentGroups), std::to_string(f.UnreachableFloor),
+          std::to_string(f.UnreachableDoors)})
+        row += ' ' + field;
+    return row;
+}
+
 TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& options) {
-    const TBoard board(level);
+    const TSlideBoard board(level);
     TLevelFigures figures;
     TBalls balls;
     figures.Message = CollectBalls(level, board, balls);
     if (!figures.Message.empty())
         return figures;
     WithKeyWords(static_cast<int>(balls.Start.size()), [&]<int Words>() {
-        TStateGraph<Words> graph;
-        const bool whole = graph.Explore(board, balls, options.MaxPositions);
+        TExplorer<Words> graph(board, balls,
+                               {.MaxStates = options.MaxPositions, .WholeGraph = true});
+        const TExploreEnd end = graph.Run();
         figures.Positions = graph.States.size();
-        if (!whole) {
-            figures.Status = TSolveStatus::MemoryBoundExceeded;
+        if (end == TExploreEnd::OverBudget) {
+            figures.Status = TSolveStatus::StateBudgetExceeded;
             figures.Message =
                 "more than " + std::to_string(options.MaxPositions) + " reachable positions";
             return;
         }
-        if (graph.Won == None) {
+        if (end == TExploreEnd::NoWin) {
             figures.DeadEnds = figures.Positions;
             figures.Message = "no solution (all " + std::to_string(figures.Positions) +
                               " reachable positions searched)";
             return;
         }
+        graph.MeasureDistancesToWin();
         figures.Status = TSolveStatus::Solved;
         figures.MinMoves = graph.Depth[graph.Won];
-        figures.DeadEnds = CountDeadEnds(graph);
+        figures.DeadEnds = static_cast<std::size_t>(
+            std::count(graph.DistanceToWin.begin(), graph.DistanceToWin.end(), NoState));
         figures.ShortestSolutions = CountShortestSolutions(graph);
-        figures.RandomWalks = options.RandomWalks;
-        figures.RandomWins = CountRandomWins(
-            graph, options.RandomWalks, options.WalkLengthFactor * figures.MinMoves, options.Seed);
+        const int length = options.WalkLengthFactor * figures.MinMoves;
+        figures.SampledWalks = options.SampledWalks;
+        figures.SampledWins = CountRandomWins(graph, options.SampledWalks, length, options.Seed);
+        if (options.CountsOnly)
+            return;
+        figures.NeedsStopper = NeedsStopper(graph);
+        CountUnreachable(level, board, graph, figures);
+        const TOptimalFigures optimal = TOptimalAnalysis<Words>(board, balls, graph).Measure();
+        figures.DecisionPoints = optimal.DecisionPoints;
+        figures.StopperEvents = optimal.StopperEvents;
+        figures.CounterIntuitivePushes = optimal.CounterIntuitivePushes;
+        figures.CausalDepth = optimal.CausalDepth;
+        figures.Plans = optimal.Plans;
+        figures.HiddenDeadEnd = optimal.HiddenDeadEnd;
+        figures.IndependentGroups = optimal.IndependentGroups;
+        // The random pusher needs only the edges, so the rest makes room for its copy of them.
+        std::vector<std::uint32_t>().swap(graph.ReverseFrom);
+        std::vector<std::uint32_t>().swap(graph.ReverseBegin);
+        std::vector<std::uint32_t>().swap(graph.Depth);
+        figures.RandomWinChance = RandomWinChance(graph, length);
     });
     return figures;
 }

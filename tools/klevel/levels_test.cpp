@@ -2,6 +2,7 @@
 // figures must be those figures.txt records and lie in its band, and its walls must keep the
 // wall rule, reading the files the way the checker does. LEVELS.md explains the targets.
 #include "figures.h"
+#include "levelpolicy.h"
 #include "levelsource.h"
 #include "solver.h"
 
@@ -47,13 +48,10 @@ std::vector<TEntry> ReadTable() {
     return table;
 }
 
+// A row of figures.txt: the level's file and its figures, in FigureTableRow's order.
 struct TFigureRow {
     std::string FileName;
-    int MinMoves = 0;
-    std::size_t Positions = 0;
-    std::size_t DeadEnds = 0;
-    std::uint64_t ShortestSolutions = 0;
-    int RandomWins = 0;
+    TLevelFigures Figures;
 };
 
 void PrintTo(const TFigureRow& row, std::ostream* out) {
@@ -68,8 +66,14 @@ std::vector<TFigureRow> ReadFigures() {
             continue;
         std::istringstream fields(line);
         TFigureRow row;
-        fields >> row.FileName >> row.MinMoves >> row.Positions >> row.DeadEnds >>
-            row.ShortestSolutions >> row.RandomWins;
+        TLevelFigures& f = row.Figures;
+        int needsStopper = 0;
+        fields >> row.FileName >> f.MinMoves >> f.Positions >> f.DeadEnds >> f.ShortestSolutions >>
+            f.RandomWinChance >> needsStopper >> f.DecisionPoints >> f.StopperEvents >>
+            f.CounterIntuitivePushes >> f.CausalDepth >> f.Plans >> f.HiddenDeadEnd >>
+            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors;
+        f.RandomWinChance /= 100;
+        f.NeedsStopper = needsStopper != 0;
         rows.push_back(row);
     }
     return rows;
@@ -85,24 +89,6 @@ std::set<std::string> LevelFiles() {
     return present;
 }
 
-// The random pusher's cap, out of 1000 walks, and the least minimum moves, by level.
-struct TBand {
-    int FirstLevel, LastLevel;
-    int RandomWinCap;
-    int LeastMoves;
-};
-constexpr TBand Bands[] = {
-    {1, 10, 1000, 1}, {11, 30, 400, 1}, {31, 60, 100, 1}, {61, 89, 30, 1}, {90, 99, 10, 30},
-};
-
-// None for a number outside 1..99, which no shipped level may have.
-const TBand* BandOf(int level) {
-    for (const TBand& band : Bands)
-        if (level >= band.FirstLevel && level <= band.LastLevel)
-            return &band;
-    return nullptr;
-}
-
 class LevelTest : public testing::TestWithParam<TEntry> {};
 
 // From level 12 on, no way to win gets by without some ball stopping against another.
@@ -111,7 +97,7 @@ TEST_P(LevelTest, IsWonInTheRecordedMinimum) {
     const TSolveResult result = Solve(level);
     ASSERT_EQ(result.Status, TSolveStatus::Solved) << result.Message;
     EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().MinMoves);
-    if (NumberOf(GetParam().FileName) >= 12) {
+    if (NumberOf(GetParam().FileName) >= FirstLevelNeedingStopper) {
         const TSolveResult unstopped = SolveWithoutStoppers(level);
         EXPECT_EQ(unstopped.Status, TSolveStatus::NoSolution)
             << "won without a ball stopping against another: " << unstopped.Message;
@@ -145,12 +131,23 @@ TEST_P(LevelFiguresTest, MatchTheTable) {
     const TFigureRow& row = GetParam();
     const TLevelFigures figures = Measure(ReadLevel(LevelPath(row.FileName)));
     ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
-    EXPECT_EQ(figures.MinMoves, row.MinMoves);
-    EXPECT_EQ(figures.Positions, row.Positions);
-    EXPECT_EQ(figures.DeadEnds, row.DeadEnds);
-    EXPECT_EQ(figures.ShortestSolutions, row.ShortestSolutions);
-    EXPECT_EQ(figures.RandomWins, row.RandomWins);
-    EXPECT_EQ(figures.RandomWalks, 1000);
+    const TLevelFigures& expected = row.Figures;
+    EXPECT_EQ(figures.MinMoves, expected.MinMoves);
+    EXPECT_EQ(figures.Positions, expected.Positions);
+    EXPECT_EQ(figures.DeadEnds, expected.DeadEnds);
+    EXPECT_EQ(figures.ShortestSolutions, expected.ShortestSolutions);
+    // The table holds the chance in percent to four places.
+    EXPECT_NEAR(figures.RandomWinChance, expected.RandomWinChance, 0.6e-6);
+    EXPECT_EQ(figures.NeedsStopper, expected.NeedsStopper);
+    EXPECT_EQ(figures.DecisionPoints, expected.DecisionPoints);
+    EXPECT_EQ(figures.StopperEvents, expected.StopperEvents);
+    EXPECT_EQ(figures.CounterIntuitivePushes, expected.CounterIntuitivePushes);
+    EXPECT_EQ(figures.CausalDepth, expected.CausalDepth);
+    EXPECT_EQ(figures.Plans, expected.Plans);
+    EXPECT_EQ(figures.HiddenDeadEnd, expected.HiddenDeadEnd);
+    EXPECT_EQ(figures.IndependentGroups, expected.IndependentGroups);
+    EXPECT_EQ(figures.UnreachableFloor, expected.UnreachableFloor);
+    EXPECT_EQ(figures.UnreachableDoors, expected.UnreachableDoors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fase, LevelFiguresTest, testing::ValuesIn(ReadFigures()),
@@ -176,11 +173,86 @@ TEST(LevelTable, EveryLevelMeetsItsBand) {
     for (const TEntry& entry : ReadTable())
         minMoves[entry.FileName] = entry.MinMoves;
     for (const TFigureRow& row : ReadFigures()) {
-        EXPECT_EQ(row.MinMoves, minMoves[row.FileName]) << row.FileName << ": the tables differ";
-        const TBand* band = BandOf(NumberOf(row.FileName));
+        EXPECT_EQ(row.Figures.MinMoves, minMoves[row.FileName])
+            << row.FileName << ": the tables differ";
+        const TLevelBand* band = BandOf(NumberOf(row.FileName));
         ASSERT_NE(band, nullptr) << row.FileName << ": no level of that number";
-        EXPECT_LE(row.RandomWins, band->RandomWinCap) << row.FileName;
-        EXPECT_GE(row.MinMoves, band->LeastMoves) << row.FileName;
+        EXPECT_LE(100 * row.Figures.RandomWinChance, band->RandomWinCapPercent) << row.FileName;
+        EXPECT_GE(row.Figures.MinMoves, band->LeastMoves) << row.FileName;
+    }
+}
+
+// The rows of the levels made to the figures a player feels.
+std::vector<TFigureRow> FeltRows() {
+    std::vector<TFigureRow> rows;
+    for (const TFigureRow& row : ReadFigures())
+        if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
+            rows.push_back(row);
+    return rows;
+}
+
+class FeltLevelTest : public testing::TestWithParam<TFigureRow> {};
+
+// The figures a player feels, level by level, in the bands made to them (levelpolicy.h).
+TEST_P(FeltLevelTest, MeetsItsTargets) {
+    const TFeltTargets* targets = FeltTargetsOf(NumberOf(GetParam().FileName));
+    ASSERT_NE(targets, nullptr) << "a felt band without its targets";
+    const TLevelFigures& f = GetParam().Figures;
+    EXPECT_GE(f.DecisionPoints, LeastDecisionPoints);
+    EXPECT_LE(f.DecisionPoints, MostDecisionPoints);
+    EXPECT_GE(f.DecisionDensity(), targets->LeastDecisionDensity);
+    EXPECT_GE(f.StopperEvents, targets->LeastStopperEvents);
+    EXPECT_GE(f.StopperEvents, targets->LeastStopperShare * f.MinMoves);
+    EXPECT_LE(f.BookkeepingShare(), targets->MostBookkeepingShare + 1e-9);
+    EXPECT_LE(f.HiddenDeadEnd, targets->MostHiddenDeadEnd);
+    EXPECT_EQ(f.IndependentGroups, 1) << "separate puzzles on one board";
+    EXPECT_EQ(f.UnreachableFloor, 0) << "floor no ball can reach";
+    EXPECT_EQ(f.UnreachableDoors, 0) << "a door no ball of its colour can reach";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fase, FeltLevelTest, testing::ValuesIn(FeltRows()),
+                         [](const testing::TestParamInfo<TFigureRow>& info) {
+                             return info.param.FileName.substr(0, info.param.FileName.find('.'));
+                         });
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int BallsIn(const std::string& fileName) {
+    const TLevelDescription level = ReadLevel(LevelPath(fileName));
+    return static_cast<int>(
+        std::count_if(level.Pieces.begin(), level.Pieces.end(),
+                      [](const TLevelPiece& piece) { return piece.Kind == 'B'; }));
+}
+
+// No cliff: the felt bands' medians of decision points rise, no level stands far above its
+// band's median, and the cast grows band by band.
+TEST(LevelTable, DecisionsRiseWithoutACliff) {
+    std::map<const TLevelBand*, std::vector<TFigureRow>> bands;
+    for (const TFigureRow& row : ReadFigures())
+        if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
+            bands[band].push_back(row);
+    double previous = 0;
+    for (const TLevelBand& band : LevelBands) {
+        if (!band.Felt)
+            continue;
+        const std::vector<TFigureRow>& rows = bands[&band];
+        ASSERT_FALSE(rows.empty()) << "levels " << band.FirstLevel << '-' << band.LastLevel;
+        std::vector<double> decisions, balls;
+        for (const TFigureRow& row : rows) {
+            decisions.push_back(row.Figures.DecisionPoints);
+            balls.push_back(BallsIn(row.FileName));
+        }
+        const double median = Median(decisions);
+        EXPECT_GT(median, previous) << "levels " << band.FirstLevel << '-' << band.LastLevel;
+        previous = median;
+        for (const TFigureRow& row : rows)
+            EXPECT_LE(row.Figures.DecisionPoints, MostOverBandMedian * median) << row.FileName;
+        EXPECT_GE(Median(balls), band.MedianBalls)
+            << "levels " << band.FirstLevel << '-' << band.LastLevel;
     }
 }
 

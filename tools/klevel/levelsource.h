@@ -1,5 +1,5 @@
-// How the level tools get a level from a file. The tools are linked with exactly one
-// implementation, so the checker reads levels the way the game does.
+// How the level tools get a level from a file: through the game's own level reader
+// (levelsource_reader.cpp), so the checker reads levels the way the game does.
 #pragma once
 
 #include "solver.h"

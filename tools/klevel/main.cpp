@@ -4,6 +4,7 @@
 #include "solver.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -39,9 +40,9 @@ bool TrySolve(const std::string& fileName, const TLevelDescription& level,
 }
 
 int Usage() {
-    std::cerr << "usage: klevel [--memory-bound=BYTES] check FILE...\n"
-                 "       klevel [--memory-bound=BYTES] solve FILE\n"
-                 "       klevel stats FILE...\n";
+    std::cerr << "usage: klevel [--max-states=COUNT] check FILE...\n"
+                 "       klevel [--max-states=COUNT] solve FILE\n"
+                 "       klevel stats [--table] FILE...\n";
     return ExitUsage;
 }
 
@@ -110,7 +111,7 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
     case TSolveStatus::NoSolution:
         std::cout << "  " << result.Message << '\n';
         return ExitFailed;
-    case TSolveStatus::MemoryBoundExceeded:
+    case TSolveStatus::StateBudgetExceeded:
         std::cout << "  unknown whether it can be won: " << result.Message << '\n';
         return ExitFailed;
     }
@@ -141,22 +142,28 @@ std::string Percent(double share) {
     return text;
 }
 
-// Whether every way to win stops some ball against another; costs one more search, less than
-// the figures.
-std::string StopperNeed(const TLevelDescription& level) {
-    switch (SolveWithoutStoppers(level).Status) {
-    case TSolveStatus::Solved:
-        return "won without a stopper";
-    case TSolveStatus::NoSolution:
-        return "needs a stopper";
-    case TSolveStatus::MemoryBoundExceeded:
-        break;
-    }
-    return "need of a stopper unknown";
+// Small chances keep two figures, so that the caps of 1 and 3 % can be read off.
+std::string Chance(double share) {
+    if (share == 0 || share >= 0.001)
+        return Percent(share);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g %%", 100 * share);
+    return text;
 }
 
-// One line per level: the figures LEVELS.md explains.
-int Stats(const std::string& fileName) {
+std::string Share(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", share);
+    return text;
+}
+
+std::string Count(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+// Two lines per level, the figures LEVELS.md explains; with `table`, the level's row of
+// figures.txt instead.
+int Stats(const std::string& fileName, bool table) {
     TLevelDescription level;
     if (!ReadOrReport(fileName, level))
         return ExitFailed;
@@ -171,13 +178,30 @@ int Stats(const std::string& fileName) {
         std::cout << fileName << ": " << figures.Message << '\n';
         return ExitFailed;
     }
+    if (table) {
+        const std::size_t slash = fileName.find_last_of('/');
+        std::cout << FigureTableRow(fileName.substr(slash == std::string::npos ? 0 : slash + 1),
+                                    figures)
+                  << '\n';
+        return ExitOk;
+    }
     std::cout << fileName << ": " << Moves(figures.MinMoves) << ", " << figures.Positions
               << " positions, dead ends " << Percent(figures.DeadEndShare()) << ", "
-              << figures.ShortestSolutions
-              << (figures.ShortestSolutions == 1 ? " shortest solution" : " shortest solutions")
-              << ", random pusher wins " << Percent(figures.RandomWinShare()) << " ("
-              << figures.RandomWins << " of " << figures.RandomWalks << "), " << StopperNeed(level)
-              << '\n';
+              << Count(figures.ShortestSolutions, "shortest solution", "shortest solutions")
+              << ", random pusher wins " << Chance(figures.RandomWinChance) << ", "
+              << (figures.NeedsStopper ? "needs a stopper" : "won without a stopper") << '\n'
+              << "  decision points " << figures.DecisionPoints << " ("
+              << Share(figures.DecisionDensity()) << " a push), stopper events "
+              << figures.StopperEvents << ", counter-intuitive pushes "
+              << figures.CounterIntuitivePushes << ", causal depth " << figures.CausalDepth
+              << " (bookkeeping " << Share(figures.BookkeepingShare()) << "), "
+              << Count(figures.Plans, "plan", "plans") << ", hidden dead end "
+              << Count(static_cast<std::uint64_t>(figures.HiddenDeadEnd), "ball", "balls") << ", "
+              << Count(static_cast<std::uint64_t>(figures.IndependentGroups), "independent group",
+                       "independent groups")
+              << ", unreachable floor "
+              << Count(static_cast<std::uint64_t>(figures.UnreachableFloor), "cell", "cells")
+              << ", unreachable doors " << figures.UnreachableDoors << '\n';
     return ExitOk;
 }
 
@@ -186,12 +210,12 @@ int Stats(const std::string& fileName) {
 int main(int argc, char** argv) {
     TSolveOptions options;
     int arg = 1;
-    constexpr std::string_view BoundOption = "--memory-bound=";
+    constexpr std::string_view BoundOption = "--max-states=";
     if (arg < argc && std::string_view(argv[arg]).starts_with(BoundOption)) {
         char* end = nullptr;
         const char* value = argv[arg] + BoundOption.size();
-        options.MemoryBoundBytes = std::strtoull(value, &end, 10);
-        if (end == value || *end != '\0' || options.MemoryBoundBytes == 0)
+        options.MaxStates = std::strtoull(value, &end, 10);
+        if (end == value || *end != '\0' || options.MaxStates == 0)
             return Usage();
         ++arg;
     }
@@ -206,9 +230,14 @@ int main(int argc, char** argv) {
         return status;
     }
     if (command == "stats" && arg < argc) {
+        const bool table = std::string_view(argv[arg]) == "--table";
+        if (table && ++arg == argc)
+            return Usage();
+        if (table)
+            std::cout << FigureTableHeader << '\n';
         int status = ExitOk;
         for (; arg < argc; ++arg)
-            if (Stats(argv[arg]) != ExitOk)
+            if (Stats(argv[arg], table) != ExitOk)
                 status = ExitFailed;
         return status;
     }

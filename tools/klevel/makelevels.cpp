@@ -4,11 +4,13 @@
 // solver states, not seconds, make the output the same on every run and with any number of
 // threads. See LEVELS.md.
 #include "figures.h"
+#include "levelpolicy.h"
 #include "solver.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,9 @@ using namespace klevel;
 
 constexpr int LevelCount = 99;
 constexpr std::uint64_t BaseSeed = 0x4B4C4556454C5332ull;
+// The climb measures the random pusher by these walks of a fixed seed, as the shipped levels
+// were made; figures.txt has the exact chance.
+constexpr int SampledWalks = 1000;
 
 struct TCell {
     char Kind = ' '; // ' ', 'B', 'D', 'W'
@@ -50,7 +55,8 @@ struct TRecipe {
     int MinMoves, MaxMoves;
     int RandomWinCap; // walks of the random pusher, out of 1000, that may win
     bool NeedsStopper;
-    std::size_t MaxStates; // keeps every level quick to prove and to measure
+    std::size_t MaxStates;    // keeps every level quick to prove and to measure
+    std::size_t SearchStates; // where a search for a candidate gives up, past MaxStates
     int Iterations;
 };
 
@@ -65,9 +71,40 @@ private:
     std::mt19937_64 Engine_;
 };
 
-// The random pusher's caps from level 11 on; the first ten levels teach and may be easy.
+// The band's cap on the random pusher, in walks of the sample that may win.
 int RandomWinCapFor(int level) {
-    return level <= 10 ? 1000 : level <= 30 ? 400 : level <= 60 ? 100 : level <= 89 ? 30 : 10;
+    return static_cast<int>(BandOf(level)->RandomWinCapPercent * SampledWalks / 100 + 0.5);
+}
+
+// The shipped levels were made with searches bounded by memory, 64 bytes a state of the
+// recipe's cap, for up to five balls. This replays that search's growth steps to tell how
+// many states the bound let it hold, so that a candidate too large for its recipe costs the
+// budget what it did then, and the levels come out as they were.
+std::size_t StatesWithinTheOldBound(std::size_t bound) {
+    constexpr std::size_t PerState = 13; // the packed state, its back link and its push
+    constexpr std::size_t SlotBytes = 8; // the hash set held the packed states alone
+    std::size_t capacity = 0;
+    std::size_t slots = 0;
+    for (std::size_t held = 0;; ++held) {
+        if (held == capacity) {
+            const std::size_t others = slots * SlotBytes;
+            if (others + 2 * capacity * PerState + PerState > bound)
+                return held;
+            const std::size_t grown =
+                std::min({std::max<std::size_t>(1024, 2 * capacity),
+                          (bound - others) / PerState - capacity, std::size_t{0xFFFFFFFFu}});
+            if (grown <= capacity)
+                return held;
+            capacity = grown;
+        }
+        if ((held + 1) * 2 > slots) {
+            const std::size_t size = std::max<std::size_t>(1024, slots * 2);
+            if (capacity * PerState + (slots + size) * SlotBytes <= bound)
+                slots = size;
+            else if ((held + 1) * 8 > slots * 7)
+                return held;
+        }
+    }
 }
 
 TRecipe RecipeFor(int level, TRandom& random) {
@@ -91,8 +128,9 @@ TRecipe RecipeFor(int level, TRandom& random) {
         recipe.MaxMoves = recipe.MinMoves + 2 + (level - 10) / 30;
     }
     recipe.RandomWinCap = RandomWinCapFor(level);
-    recipe.NeedsStopper = level >= 12;
+    recipe.NeedsStopper = level >= FirstLevelNeedingStopper;
     recipe.MaxStates = level <= 30 ? 200'000 : level <= 60 ? 400'000 : 1'000'000;
+    recipe.SearchStates = StatesWithinTheOldBound(recipe.MaxStates * 64);
     recipe.Iterations = 2000;
     return recipe;
 }
@@ -239,9 +277,9 @@ TGrid Mutated(const TGrid& grid, TRandom& random) {
 }
 
 // Replays a solution cell by cell, independently of the solver's precomputed rays, and
-// says whether it wins and whether some ball stopped against another ball.
-bool Replay(TGrid grid, const std::vector<TMove>& moves, bool& usedStopper) {
-    usedStopper = false;
+// says whether it wins and how many pushes ended with the ball against another ball.
+bool Replay(TGrid grid, const std::vector<TMove>& moves, int& stoppers) {
+    stoppers = 0;
     static constexpr int StepX[] = {-1, 1, 0, 0};
     static constexpr int StepY[] = {0, 0, -1, 1};
     for (const TMove& move : moves) {
@@ -265,7 +303,7 @@ bool Replay(TGrid grid, const std::vector<TMove>& moves, bool& usedStopper) {
                 continue;
             }
             absorbed = next.Kind == 'D' && next.Color == ball.Color;
-            usedStopper = usedStopper || next.Kind == 'B';
+            stoppers += next.Kind == 'B';
             break;
         }
         if (!absorbed)
@@ -293,7 +331,7 @@ struct TScore {
 // `measure` asks for the figures too, for a level that is interesting and in its band.
 TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget& budget) {
     TSolveOptions options;
-    options.MemoryBoundBytes = recipe.MaxStates * 64;
+    options.MaxStates = recipe.SearchStates;
     const TLevelDescription level = Describe(grid);
     const TSolveResult result = Solve(level, options);
     budget.Spent += result.StatesVisited;
@@ -303,8 +341,8 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget&
         return score;
     score.Moves = static_cast<int>(result.Moves.size());
     score.States = result.StatesVisited;
-    bool usedStopper = false;
-    if (!Replay(grid, result.Moves, usedStopper)) {
+    int stoppers = 0;
+    if (!Replay(grid, result.Moves, stoppers)) {
         std::cerr << "makelevels: a solution failed to replay\n";
         std::exit(1);
     }
@@ -312,18 +350,20 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget&
     for (const TCell& cell : grid.Cells)
         balls += cell.Kind == 'B';
     // A level where every ball goes straight in teaches nothing.
-    score.Interesting = score.Moves > balls && (!recipe.NeedsStopper || usedStopper);
+    score.Interesting = score.Moves > balls && (!recipe.NeedsStopper || stoppers > 0);
     if (!measure || !score.Interesting || score.Moves < recipe.MinMoves)
         return score;
     TFigureOptions figureOptions;
     figureOptions.MaxPositions = recipe.MaxStates;
+    figureOptions.SampledWalks = SampledWalks;
+    figureOptions.CountsOnly = true;
     score.Figures = Measure(level, figureOptions);
     // Exploring everything and keeping the edges costs about three searches' worth.
     budget.Spent += 3 * score.Figures.Positions;
     if (score.Figures.Status != TSolveStatus::Solved)
         score.Moves = -1;
     else
-        score.RandomWins = score.Figures.RandomWins;
+        score.RandomWins = score.Figures.SampledWins;
     return score;
 }
 
@@ -344,8 +384,10 @@ TLevel FirstLevel() {
     level.Grid.At(5, 1) = {'D', 1};
     level.Score.Moves = 1;
     level.Score.Interesting = true;
-    level.Score.Figures = Measure(Describe(level.Grid));
-    level.Score.RandomWins = level.Score.Figures.RandomWins;
+    TFigureOptions options;
+    options.SampledWalks = SampledWalks;
+    level.Score.Figures = Measure(Describe(level.Grid), options);
+    level.Score.RandomWins = level.Score.Figures.SampledWins;
     return level;
 }
 
@@ -362,7 +404,7 @@ bool NeedsAStopper(const TLevel& level, const TRecipe& recipe, TBudget& budget) 
     if (!recipe.NeedsStopper)
         return true;
     TSolveOptions options;
-    options.MemoryBoundBytes = recipe.MaxStates * 64;
+    options.MaxStates = recipe.SearchStates;
     const TSolveResult result = SolveWithoutStoppers(Describe(level.Grid), options);
     budget.Spent += result.StatesVisited;
     return result.Status == TSolveStatus::NoSolution;
@@ -467,6 +509,313 @@ TLevel Design(int number) {
     }
 }
 
+// From level 11 on the levels are made to the figures a player feels (levelpolicy.h): enough
+// decisions on every shortest solution but no cliff, balls as stoppers, pushes that depend on
+// each other rather than travel, dead ends that show, one puzzle per board, no dead space.
+
+// Every fifth level from 25 on is a breather: shorter, with fewer decisions and a ball fewer.
+bool Breather(int level) {
+    return level >= 25 && level % 5 == 0;
+}
+
+struct TFeltRecipe {
+    TRecipe Base;
+    std::size_t FigureStates; // the whole state space, kept small enough to measure in seconds
+};
+
+TFeltRecipe FeltRecipeFor(int level, int ballsGivenUp, TRandom& random) {
+    TFeltRecipe felt{RecipeFor(level, random), 0};
+    TRecipe& recipe = felt.Base;
+    const double progress = (level - 11) / 88.0;
+    // Smaller boards than the first levels' recipe would grow to: the cast grows instead, and a
+    // large board with five balls is travel and states, not ideas.
+    recipe.Width = 8 + static_cast<int>(5 * progress + 0.5) + random.Below(3);
+    recipe.Height = 7 + static_cast<int>(3 * progress + 0.5) + random.Below(2);
+    // Three balls, four from 31, five from 61; a breather has one fewer. Where that many make
+    // too many states, a ball is given up with each budget spent.
+    int balls = level <= 30 ? 3 : level <= 60 ? 4 : 5;
+    balls -= Breather(level);
+    balls = std::max(3, balls - ballsGivenUp);
+    recipe.Colors = std::min(recipe.Colors, balls - 1 + (level < 20 ? 0 : 1));
+    recipe.Colors = std::max(2, std::min(recipe.Colors, balls));
+    recipe.Balls = balls;
+    recipe.ExtraDoors = level > 20 ? random.Below(2) : 0;
+    if (Breather(level)) {
+        recipe.MinMoves = std::max(BandOf(level)->LeastMoves, recipe.MinMoves - 3);
+        recipe.MaxMoves = std::max(recipe.MinMoves, recipe.MaxMoves - 3);
+    }
+    felt.FigureStates = level <= 30 ? 100'000 : level <= 60 ? 250'000 : 400'000;
+    // These levels were made with searches that give up one state past the cap, which the
+    // budget counts; the old memory bound is for the first levels only.
+    recipe.SearchStates = recipe.MaxStates + 1;
+    return felt;
+}
+
+// The decision points a level aims at: rising gently band by band, never far from the band's
+// middle, and at least the band's density.
+struct TAim {
+    int Least, Most;
+};
+
+TAim AimFor(int level, int moves) {
+    const TFeltTargets& targets = *FeltTargetsOf(level);
+    int middle = 0, most = 0;
+    if (level <= 30) {
+        middle = 3 + (level - 11) * 2 / 19;
+        most = 5;
+    } else if (level <= 60) {
+        middle = 8 + (level - 31) * 3 / 29;
+        most = 12;
+    } else if (level <= 89) {
+        middle = 12 + (level - 61) * 2 / 28;
+        most = 16;
+    } else {
+        middle = 15 + (level - 90) / 9;
+        most = MostDecisionPoints;
+    }
+    if (Breather(level))
+        middle -= level <= 30 ? 1 : 2;
+    const int dense = static_cast<int>(std::ceil(targets.LeastDecisionDensity * moves - 1e-9));
+    const int least = std::max({LeastDecisionPoints, dense, middle - 1});
+    return {least, std::max(least, std::min(most, middle + 1))};
+}
+
+// Walls up the cells no ball can reach (floor and doors), which changes no push: a ball never
+// enters them. A cell stays open when walling it would leave a lone wall. Returns how many
+// stay open.
+int WallUp(TGrid& grid, const std::vector<std::pair<int, int>>& cells) {
+    std::vector<std::pair<int, int>> walled;
+    for (const auto& [x, y] : cells)
+        if (grid.Interior(x, y)) {
+            grid.At(x, y) = {'W', 0};
+            walled.push_back({x, y});
+        }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& [x, y] : walled)
+            if (x >= 0 && !TouchesWall(grid, x, y)) {
+                grid.At(x, y) = {};
+                x = -1;
+                changed = true;
+            }
+    }
+    return static_cast<int>(std::count_if(walled.begin(), walled.end(),
+                                          [](const auto& cell) { return cell.first < 0; })) +
+           static_cast<int>(cells.size() - walled.size());
+}
+
+struct TFeltScore {
+    int Moves = -1;       // -1: unsolvable, outside the band, too many states or not interesting
+    double Shortfall = 0; // how far the figures are from the aim; 0 when they meet it
+    double TargetShortfall = 0; // the same from the targets alone
+    TLevelFigures Figures;
+};
+
+// How far a measured level is from its targets, summed over the targets it misses, each in
+// its own unit (a decision point, a stopper, a ball, a group, a cell). `aimed` holds the
+// decision points to the level's aim, otherwise only to the targets every level must meet.
+double Shortfall(const TLevelFigures& f, int level, int openCells, bool aimed) {
+    const TFeltTargets& targets = *FeltTargetsOf(level);
+    const int moves = f.MinMoves;
+    TAim aim = AimFor(level, moves);
+    if (!aimed)
+        aim = {std::max(LeastDecisionPoints,
+                        static_cast<int>(std::ceil(targets.LeastDecisionDensity * moves - 1e-9))),
+               MostDecisionPoints};
+    double shortfall =
+        std::max(0, aim.Least - f.DecisionPoints) + std::max(0, f.DecisionPoints - aim.Most);
+    const int stoppers =
+        std::max(targets.LeastStopperEvents,
+                 static_cast<int>(std::ceil(targets.LeastStopperShare * moves - 1e-9)));
+    shortfall += std::max(0, stoppers - f.StopperEvents);
+    const int depth =
+        static_cast<int>(std::ceil((1 - targets.MostBookkeepingShare) * moves - 1e-9));
+    shortfall += std::max(0, depth - f.CausalDepth);
+    shortfall += std::max(0, f.HiddenDeadEnd - targets.MostHiddenDeadEnd);
+    shortfall += std::max(0, f.IndependentGroups - 1);
+    shortfall += openCells;
+    const double cap = BandOf(level)->RandomWinCapPercent / 100;
+    if (f.RandomWinChance > cap)
+        shortfall += 1 + std::min(4.0, f.RandomWinChance / cap - 1);
+    if (level >= FirstLevelNeedingStopper && !f.NeedsStopper)
+        shortfall += 1;
+    return shortfall;
+}
+
+// Cheap tests first (the shortest solution's length, its stoppers, the states it took), the
+// whole state space only for a level that passes them. Walls up what no ball reaches.
+TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget& budget) {
+    const TRecipe& recipe = felt.Base;
+    TSolveOptions options;
+    options.MaxStates = recipe.MaxStates + 1;
+    const TSolveResult result = Solve(Describe(grid), options);
+    budget.Spent += result.StatesVisited;
+    TFeltScore score;
+    const int moves = static_cast<int>(result.Moves.size());
+    if (result.Status != TSolveStatus::Solved || result.StatesVisited > recipe.MaxStates ||
+        result.StatesVisited > felt.FigureStates || moves > recipe.MaxMoves ||
+        moves < recipe.MinMoves)
+        return score;
+    int stoppers = 0;
+    if (!Replay(grid, result.Moves, stoppers)) {
+        std::cerr << "makelevels: a solution failed to replay\n";
+        std::exit(1);
+    }
+    int balls = 0;
+    for (const TCell& cell : grid.Cells)
+        balls += cell.Kind == 'B';
+    // The fewest stoppers on a shortest solution are at most this one's.
+    if (moves <= balls || stoppers < FeltTargetsOf(level)->LeastStopperEvents)
+        return score;
+    TFigureOptions figureOptions;
+    figureOptions.MaxPositions = felt.FigureStates;
+    score.Figures = Measure(Describe(grid), figureOptions);
+    // The whole graph, its distances and the figures over it cost about four searches.
+    budget.Spent += 4 * score.Figures.Positions;
+    if (score.Figures.Status != TSolveStatus::Solved)
+        return score;
+    score.Moves = moves;
+    const int open = WallUp(grid, score.Figures.UnreachableCells);
+    score.Shortfall = Shortfall(score.Figures, level, open, true);
+    score.TargetShortfall = Shortfall(score.Figures, level, open, false);
+    return score;
+}
+
+TLevel DesignFelt(int number) {
+    TLevel best;
+    double bestShortfall = 0, bestTargetShortfall = 0;
+    TBudget budget{BudgetFor(number)};
+    for (int attempt = 0;; ++attempt) {
+        TRandom random(BaseSeed + number * 1000 + attempt);
+        TFeltRecipe felt =
+            FeltRecipeFor(number, static_cast<int>(budget.Spent / budget.Limit), random);
+        TRecipe& recipe = felt.Base;
+        if (!budget.Left()) {
+            const int floor = std::max(BandOf(number)->LeastMoves, recipe.MinMoves - 4);
+            const int give = static_cast<int>((budget.Spent - budget.Limit) / (budget.Limit / 8));
+            recipe.MinMoves = std::max(std::min(floor, recipe.MinMoves), recipe.MinMoves - give);
+        }
+        const int target = recipe.MinMoves + random.Below(recipe.MaxMoves - recipe.MinMoves + 1);
+        const std::vector<std::vector<TCell>> stages = Stages(recipe, random);
+        TGrid grid = WallGrid(recipe, random);
+        TScore score;
+        bool climbed = false;
+        // The length first, stage by stage, on the solver alone, as for the first levels.
+        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+            const TGrid base = grid;
+            score = {};
+            for (int placing = 0; placing < 60 && score.Moves < 0; ++placing) {
+                grid = base;
+                for (const TCell& piece : stages[stage]) {
+                    int x = 0, y = 0;
+                    if (RandomEmptyCell(grid, random, x, y))
+                        grid.At(x, y) = piece;
+                }
+                score = Evaluate(grid, recipe, false, budget);
+            }
+            if (score.Moves < 0)
+                break;
+            const bool last = stage + 1 == stages.size();
+            const int stageTarget =
+                target * static_cast<int>(stage + 1) / static_cast<int>(stages.size());
+            const int iterations = recipe.Iterations / static_cast<int>(stages.size());
+            for (int i = 0; i < iterations || (last && i < 3 * iterations); ++i) {
+                if (last && score.Interesting && score.Moves >= target)
+                    break;
+                if (!last && (i >= iterations || score.Moves >= stageTarget))
+                    break;
+                const TGrid candidate = Mutated(grid, random);
+                const TScore next = Evaluate(candidate, recipe, false, budget);
+                if (!last && next.Moves > stageTarget)
+                    continue;
+                if (next.Moves > score.Moves ||
+                    (next.Moves == score.Moves && next.Interesting >= score.Interesting)) {
+                    grid = candidate;
+                    score = next;
+                }
+            }
+            climbed = last && score.Interesting && score.Moves >= recipe.MinMoves;
+        }
+        if (climbed) {
+            // Then the figures: keep the length in its band and take every change that brings
+            // the level no further from its targets, until it meets them all.
+            TFeltScore felt0 = EvaluateFelt(grid, number, felt, budget);
+            for (int i = 0; felt0.Moves >= 0; ++i) {
+                if (best.Score.Moves < 0 || felt0.TargetShortfall < bestTargetShortfall ||
+                    (felt0.TargetShortfall == bestTargetShortfall &&
+                     felt0.Shortfall < bestShortfall)) {
+                    best = {grid, {}};
+                    best.Score.Moves = felt0.Moves;
+                    best.Score.Figures = felt0.Figures;
+                    bestShortfall = felt0.Shortfall;
+                    bestTargetShortfall = felt0.TargetShortfall;
+                }
+                if (felt0.Shortfall == 0)
+                    return best;
+                if (i >= recipe.Iterations || !budget.Left())
+                    break;
+                TGrid candidate = Mutated(grid, random);
+                const TFeltScore next = EvaluateFelt(candidate, number, felt, budget);
+                if (next.Moves >= 0 && next.Shortfall <= felt0.Shortfall) {
+                    grid = candidate;
+                    felt0 = next;
+                }
+            }
+        }
+        // Three budgets spent: the level nearest its aim if it meets the targets, otherwise up
+        // to six budgets for one that does, and then the nearest.
+        if (budget.Spent >= 3 * budget.Limit && best.Score.Moves >= 0 &&
+            (bestTargetShortfall == 0 || budget.Spent >= 6 * budget.Limit)) {
+            std::fprintf(stderr, "Fase%d: %.2f short of its aim, %.2f of its targets\n", number,
+                         bestShortfall, bestTargetShortfall);
+            return best;
+        }
+    }
+}
+
+// Drops frame rows and columns behind a row or column that is all wall (what walling up left),
+// which changes no push: the all-wall line becomes the frame.
+TGrid Trimmed(TGrid grid) {
+    auto wallRow = [&](int y) {
+        for (int x = 0; x < grid.Width; ++x)
+            if (grid.At(x, y).Kind != 'W')
+                return false;
+        return true;
+    };
+    auto wallColumn = [&](int x) {
+        for (int y = 0; y < grid.Height; ++y)
+            if (grid.At(x, y).Kind != 'W')
+                return false;
+        return true;
+    };
+    auto keep = [&](int left, int top, int right, int bottom) {
+        TGrid kept;
+        kept.Width = right - left + 1;
+        kept.Height = bottom - top + 1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                kept.Cells.push_back(grid.At(x, y));
+        grid = kept;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        if (grid.Height > 3 && wallRow(1)) {
+            keep(0, 1, grid.Width - 1, grid.Height - 1);
+            changed = true;
+        } else if (grid.Height > 3 && wallRow(grid.Height - 2)) {
+            keep(0, 0, grid.Width - 1, grid.Height - 2);
+            changed = true;
+        } else if (grid.Width > 3 && wallColumn(1)) {
+            keep(1, 0, grid.Width - 1, grid.Height - 1);
+            changed = true;
+        } else if (grid.Width > 3 && wallColumn(grid.Width - 2)) {
+            keep(0, 0, grid.Width - 2, grid.Height - 1);
+            changed = true;
+        }
+    }
+    return grid;
+}
+
 std::string Layout(const TGrid& grid) {
     std::string text;
     for (int y = 0; y < grid.Height; ++y) {
@@ -504,13 +853,17 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             for (int n; (n = nextLevel--) >= first;) {
-                levels[n - 1] = Design(n);
+                levels[n - 1] = n <= 10 ? Design(n) : DesignFelt(n);
                 const TScore& score = levels[n - 1].Score;
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const TLevelFigures& f = score.Figures;
                 std::fprintf(stderr,
-                             "Fase%d: %d moves, %d of 1000 random wins, %zu positions (%.0f s)\n",
-                             n, score.Moves, score.RandomWins, score.Figures.Positions, seconds);
+                             "Fase%d: %d moves, T %d, stoppers %d, D %d, hidden %d, groups %d, "
+                             "chance %.4f %%, %zu positions (%.0f s)\n",
+                             n, score.Moves, f.DecisionPoints, f.StopperEvents, f.CausalDepth,
+                             f.HiddenDeadEnd, f.IndependentGroups, 100 * f.RandomWinChance,
+                             f.Positions, seconds);
             }
         });
     }
@@ -520,9 +873,11 @@ int main(int argc, char** argv) {
     std::set<std::string> layouts;
     std::ofstream minMoves(tableDir + "/minmoves.txt", std::ios::binary);
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
-    figures << "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's"
-               " wins of 1000 walks\n";
+    figures << FigureTableHeader << '\n';
     for (int i = first - 1; i < last; ++i) {
+        // The first levels as they were made; walling up leaves whole lines of wall from 11.
+        if (i >= 10)
+            levels[i].Grid = Trimmed(levels[i].Grid);
         const std::string layout = Layout(levels[i].Grid);
         if (!layouts.insert(layout).second) {
             std::cerr << "makelevels: Fase" << i + 1 << " repeats an earlier level\n";
@@ -530,10 +885,10 @@ int main(int argc, char** argv) {
         }
         const std::string name = "Fase" + std::to_string(i + 1) + ".gme";
         std::ofstream(dataDir + "/" + name, std::ios::binary) << layout;
-        const TLevelFigures& f = levels[i].Score.Figures;
+        // The climb measured only what it climbs on; the table has every figure.
+        const TLevelFigures f = Measure(Describe(levels[i].Grid));
         minMoves << name << ' ' << f.MinMoves << '\n';
-        figures << name << ' ' << f.MinMoves << ' ' << f.Positions << ' ' << f.DeadEnds << ' '
-                << f.ShortestSolutions << ' ' << f.RandomWins << '\n';
+        figures << FigureTableRow(name, f) << '\n';
     }
     return 0;
 }

@@ -1,5 +1,6 @@
-// Breadth-first solver for K levels. Plain C++20, no Qt, so the level tools and the tests can
-// use it without the game.
+// Shortest solutions of K levels, by the breadth-first exploration the figures share
+// (explorer.h). Plain C++20, no Qt, so the level tools and the tests can use it without the
+// game.
 #pragma once
 
 #include <cstddef>
@@ -22,24 +23,24 @@ struct TLevelDescription {
     int MaxY = -1;
 };
 
-enum class TDirection : std::uint8_t { Left, Right, Up, Down };
+enum class TPushDirection : std::uint8_t { Left, Right, Up, Down };
 
-const char* DirectionName(TDirection direction);
+const char* DirectionName(TPushDirection direction);
 
 // A ball is named by the cell it starts the level on, because that is what stays meaningful
 // across moves; FromX/FromY say where it is when the move is made, for replaying on a board.
 struct TMove {
     int StartX, StartY;
     int FromX, FromY;
-    TDirection Direction;
+    TPushDirection Direction;
 };
 
-enum class TSolveStatus { Solved, NoSolution, MemoryBoundExceeded };
+enum class TSolveStatus { Solved, NoSolution, StateBudgetExceeded };
 
 struct TSolveOptions {
-    // Everything the search keeps (states, back links, hash set) is counted against this;
-    // the search gives up rather than grow past it.
-    std::size_t MemoryBoundBytes = std::size_t{2} << 30;
+    // The search gives up rather than hold more states than this: the one unit of work of the
+    // solver, the figures and the generator. A state costs 30 to 80 bytes for up to five balls.
+    std::size_t MaxStates = 30'000'000;
 };
 
 struct TSolveResult {
@@ -56,28 +57,5 @@ TSolveResult Solve(const TLevelDescription& level, const TSolveOptions& options 
 // way to win the level needs some ball to stop against another.
 TSolveResult SolveWithoutStoppers(const TLevelDescription& level,
                                   const TSolveOptions& options = {});
-
-namespace detail {
-class TBoard;
-}
-
-struct TBallAt {
-    int X, Y, ColorIndex;
-    auto operator<=>(const TBallAt&) const = default;
-};
-
-// One push by the rules the solver searches with, for comparing them with the game's board.
-class TPushRules {
-public:
-    explicit TPushRules(const TLevelDescription& level);
-    ~TPushRules();
-
-    // Pushes balls[ball]: moves it, or removes it from `balls` when a door absorbs it. Returns
-    // false, leaving `balls` alone, when the push does not change the board.
-    bool Push(std::vector<TBallAt>& balls, std::size_t ball, TDirection direction) const;
-
-private:
-    std::unique_ptr<detail::TBoard> Board_;
-};
 
 } // namespace klevel

@@ -136,36 +136,34 @@ TEST(SolverMoves, NameEachBallByItsStartingCell) {
         Solve(Level({"W0W0W0W0W0W0W0", "W0B1  B2  D1W0", "W0W0W0D2W0W0W0", "W0W0W0W0W0W0W0"}));
     ASSERT_EQ(result.Moves.size(), 2u);
     EXPECT_EQ(result.Moves[0].StartX, 3);
-    EXPECT_EQ(result.Moves[0].Direction, TDirection::Down);
+    EXPECT_EQ(result.Moves[0].Direction, TPushDirection::Down);
     EXPECT_EQ(result.Moves[1].StartX, 1);
     EXPECT_EQ(result.Moves[1].FromX, 1);
-    EXPECT_EQ(result.Moves[1].Direction, TDirection::Right);
+    EXPECT_EQ(result.Moves[1].Direction, TPushDirection::Right);
 }
 
-TEST(SolverMoves, ReportsTheMemoryBound) {
+TEST(SolverMoves, ReportsTheStateBudget) {
     TSolveOptions options;
-    options.MemoryBoundBytes = 64;
+    options.MaxStates = 3;
     const TSolveResult result =
         Solve(Level({"W0W0W0W0W0W0", "W0B1  B1  W0", "W0      D1W0", "W0W0W0W0W0W0"}), options);
-    EXPECT_EQ(result.Status, TSolveStatus::MemoryBoundExceeded);
-    EXPECT_NE(result.Message.find("64 bytes"), std::string::npos) << result.Message;
+    EXPECT_EQ(result.Status, TSolveStatus::StateBudgetExceeded);
+    EXPECT_NE(result.Message.find("3 states"), std::string::npos) << result.Message;
 }
 
 // The ball stands over its door. Pushed aside it can never come back above the door, so two
 // of the four positions are dead ends and only walks whose first push is down ever win.
 const std::vector<std::string> LedgeRows = {"  B1  ", "W0D1W0"};
 
-TEST(LevelFigures, CountDeadEndsAndRandomWins) {
+TEST(LevelFigures, CountDeadEndsAndTheRandomPushersChance) {
     const TLevelFigures figures = Measure(Level(LedgeRows));
     ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
     EXPECT_EQ(figures.MinMoves, 1);
     EXPECT_EQ(figures.Positions, 4u);
     EXPECT_EQ(figures.DeadEnds, 2u);
     EXPECT_EQ(figures.ShortestSolutions, 1u);
-    EXPECT_EQ(figures.RandomWalks, 1000);
-    // One push in three wins: 333 expected, well inside three standard deviations.
-    EXPECT_GT(figures.RandomWins, 288);
-    EXPECT_LT(figures.RandomWins, 378);
+    // One push in three wins, and the others leave the ball where it can never win.
+    EXPECT_DOUBLE_EQ(figures.RandomWinChance, 1.0 / 3);
 }
 
 TEST(LevelFigures, CountEveryOrderOfTheShortestPushes) {
@@ -177,13 +175,13 @@ TEST(LevelFigures, CountEveryOrderOfTheShortestPushes) {
     EXPECT_EQ(figures.Positions, 4u);
     EXPECT_EQ(figures.DeadEnds, 0u);
     EXPECT_EQ(figures.ShortestSolutions, 4u);
-    EXPECT_EQ(figures.RandomWins, figures.RandomWalks);
+    EXPECT_DOUBLE_EQ(figures.RandomWinChance, 1.0);
 }
 
 TEST(LevelFigures, SayWhenTheyAreUnknownOrTheLevelCannotBeWon) {
     TFigureOptions options;
     options.MaxPositions = 3;
-    EXPECT_EQ(Measure(Level(LedgeRows), options).Status, TSolveStatus::MemoryBoundExceeded);
+    EXPECT_EQ(Measure(Level(LedgeRows), options).Status, TSolveStatus::StateBudgetExceeded);
     const TLevelFigures lost = Measure(Level({"W0W0W0W0W0W0", "W0B1D2  D1W0", "W0W0W0W0W0W0"}));
     EXPECT_EQ(lost.Status, TSolveStatus::NoSolution);
     EXPECT_EQ(lost.DeadEnds, lost.Positions);

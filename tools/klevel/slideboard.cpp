@@ -1,11 +1,12 @@
-#include "solverboard.h"
+#include "slideboard.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace klevel::detail {
 
-TBoard::TBoard(const TLevelDescription& level) : Width_(level.MaxX + 1), Height_(level.MaxY + 1) {
+TSlideBoard::TSlideBoard(const TLevelDescription& level)
+    : Width_(level.MaxX + 1), Height_(level.MaxY + 1) {
     if (level.MaxX < 0 || level.MaxY < 0)
         throw std::invalid_argument("the board has no cells");
     if (static_cast<long>(Width_) * Height_ >= Absorbed || Width_ > 256 || Height_ > 256)
@@ -51,8 +52,8 @@ TBoard::TBoard(const TLevelDescription& level) : Width_(level.MaxX + 1), Height_
     }
 }
 
-TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color, TDirection direction,
-                    bool* stoppedByBall) const {
+TCell TSlideBoard::Slide(const TCell* balls, int ballCount, TCell from, int color,
+                         TPushDirection direction, bool* stoppedByBall) const {
     const TRay& ray = Rays_[from * DirectionCount + static_cast<int>(direction)];
     const int fromX = XOf(from);
     const int fromY = YOf(from);
@@ -66,16 +67,16 @@ TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color, TD
         const int dy = YOf(other) - fromY;
         int distance = 0;
         switch (direction) {
-        case TDirection::Left:
+        case TPushDirection::Left:
             distance = dy == 0 ? -dx : 0;
             break;
-        case TDirection::Right:
+        case TPushDirection::Right:
             distance = dy == 0 ? dx : 0;
             break;
-        case TDirection::Up:
+        case TPushDirection::Up:
             distance = dx == 0 ? -dy : 0;
             break;
-        case TDirection::Down:
+        case TPushDirection::Down:
             distance = dx == 0 ? dy : 0;
             break;
         }
@@ -90,83 +91,16 @@ TCell TBoard::Slide(const TCell* balls, int ballCount, TCell from, int color, TD
     else if (ray.DoorColor == color)
         return Absorbed;
     switch (direction) {
-    case TDirection::Left:
+    case TPushDirection::Left:
         return static_cast<TCell>(from - cells);
-    case TDirection::Right:
+    case TPushDirection::Right:
         return static_cast<TCell>(from + cells);
-    case TDirection::Up:
+    case TPushDirection::Up:
         return static_cast<TCell>(from - cells * Width_);
-    case TDirection::Down:
+    case TPushDirection::Down:
         return static_cast<TCell>(from + cells * Width_);
     }
     return from;
 }
 
-const char* const ColorNames[] = {"navy",   "red",  "green", "yellow", "fuchsia",
-                                  "maroon", "blue", "aqua",  "olive",  "teal"};
-
-std::string ColorName(int color) {
-    if (color >= 0 && color < 10)
-        return ColorNames[color];
-    return "colour " + std::to_string(color);
-}
-
-std::string CollectBalls(const TLevelDescription& level, const TBoard& board, TBalls& balls) {
-    std::vector<bool> hasDoor(10, false);
-    for (const TLevelPiece& piece : level.Pieces) {
-        if (piece.ColorIndex < 0 || piece.ColorIndex > 9)
-            throw std::invalid_argument("a piece has a colour outside 0..9");
-        if (piece.Kind == 'B')
-            balls.Start.emplace_back(piece.ColorIndex, board.CellAt(piece.X, piece.Y));
-        else if (piece.Kind == 'D')
-            hasDoor[piece.ColorIndex] = true;
-    }
-    if (balls.Start.empty())
-        return "no solution: the level has no balls, so it can never be won";
-    for (const auto& [color, cell] : balls.Start)
-        if (!hasDoor[color])
-            return "no solution: there is no door for the " + ColorName(color) + " balls";
-    const int count = static_cast<int>(balls.Start.size());
-    if (count > MaxWords * CellsPerWord || count * DirectionCount > 256)
-        throw std::invalid_argument("the solver handles at most 64 balls");
-    std::sort(balls.Start.begin(), balls.Start.end());
-    balls.GroupOf.resize(count);
-    for (int begin = 0; begin < count;) {
-        int end = begin;
-        while (end < count && balls.Start[end].first == balls.Start[begin].first)
-            ++end;
-        for (int i = begin; i < end; ++i)
-            balls.GroupOf[i] = {begin, end};
-        begin = end;
-    }
-    return {};
-}
-
 } // namespace klevel::detail
-
-namespace klevel {
-
-TPushRules::TPushRules(const TLevelDescription& level)
-    : Board_(std::make_unique<detail::TBoard>(level)) {}
-
-TPushRules::~TPushRules() = default;
-
-bool TPushRules::Push(std::vector<TBallAt>& balls, std::size_t ball, TDirection direction) const {
-    std::vector<detail::TCell> cells;
-    for (const TBallAt& at : balls)
-        cells.push_back(Board_->CellAt(at.X, at.Y));
-    const detail::TCell from = cells.at(ball);
-    const detail::TCell to = Board_->Slide(cells.data(), static_cast<int>(cells.size()), from,
-                                           balls[ball].ColorIndex, direction);
-    if (to == from)
-        return false;
-    if (to == detail::Absorbed) {
-        balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(ball));
-    } else {
-        balls[ball].X = Board_->XOf(to);
-        balls[ball].Y = Board_->YOf(to);
-    }
-    return true;
-}
-
-} // namespace klevel

@@ -1,0 +1,347 @@
+// The one breadth-first exploration of a level's positions, shared by the solver, the level
+// figures and the generator, so that they count the same states in the same order and spend
+// one budget, counted in states.
+#pragma once
+
+#include "ballset.h"
+#include "statekey.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace klevel::detail {
+
+constexpr std::uint32_t NoState = std::numeric_limits<std::uint32_t>::max();
+
+// An edge is its target's index with what the push did in the top bits: whether another ball
+// stopped it or its door absorbed it. Which ball moved in which direction is not kept: the
+// edges of a state come in push order (ForEachPush), so the k-th edge is the k-th push.
+constexpr std::uint32_t StoppedByBall = 1u << 31;
+constexpr std::uint32_t AbsorbedByDoor = 1u << 30;
+constexpr std::uint32_t StateBits = AbsorbedByDoor - 1;
+inline std::uint32_t Target(std::uint32_t edge) {
+    return edge & StateBits;
+}
+
+// Calls push(slot, direction, to, stoppedByBall) for every push from `cells` that changes the
+// board, in the push order every search and figure shares: slot by slot, each slot's
+// directions in TPushDirection's order.
+template <typename TPush>
+void ForEachPush(const TSlideBoard& board, const TBalls& balls, const TCell* cells, int count,
+                 TPush&& push) {
+    for (int slot = 0; slot < count; ++slot) {
+        const TCell from = cells[slot];
+        if (from == Absorbed)
+            continue;
+        for (int d = 0; d < DirectionCount; ++d) {
+            const auto direction = static_cast<TPushDirection>(d);
+            bool stoppedByBall = false;
+            const TCell to =
+                board.Slide(cells, count, from, balls.Start[slot].first, direction, &stoppedByBall);
+            if (to != from)
+                push(slot, direction, to, stoppedByBall);
+        }
+    }
+}
+
+struct TExploreOptions {
+    // The search gives up rather than hold more states than this.
+    std::size_t MaxStates = 0;
+    // Every reachable position with every push as an edge; otherwise the search stops at the
+    // first winning push and keeps only the way back to the start.
+    bool WholeGraph = false;
+    // Leaves out the pushes that end with the ball resting against another ball.
+    bool WithoutStoppers = false;
+};
+
+enum class TExploreEnd { Won, NoWin, OverBudget };
+
+// Uses of a cell, over every push the exploration makes.
+constexpr std::uint8_t CellCrossed = 1; // a ball rests on it or slides over it
+constexpr std::uint8_t DoorEntered = 2; // a door that absorbed a ball
+
+template <int Words> class TExplorer {
+public:
+    TExplorer(const TSlideBoard& board, const TBalls& balls, const TExploreOptions& options)
+        : Board_(board), Balls_(balls), Options_(options),
+          Count_(static_cast<int>(balls.Start.size())) {}
+
+    TExploreEnd Run();
+
+    // Every state seen, in breadth-first order (by push order within a state); 0 is the start.
+    std::vector<TKey<Words>> States;
+    // States held when the first winning push was made: what the search to the first win
+    // costs, also when the whole graph is explored.
+    std::size_t StatesAtFirstWin = 0;
+
+    // The whole graph only. Depth: pushes from the start, filled in once the hash set is gone.
+    // Edges of state i are EdgeBegin[i]..EdgeBegin[i + 1], in push order, duplicates kept: a
+    // push is a ball and a direction, and the random pusher chooses among pushes.
+    std::vector<std::uint32_t> Depth;
+    std::vector<std::uint32_t> EdgeBegin;
+    std::vector<std::uint32_t> EdgeTo; // Target() and the push's flags
+    std::uint32_t Won = NoState;
+    std::vector<std::uint8_t> CellUse; // per board cell, CellCrossed | DoorEntered
+
+    // After WholeGraph's Run: the pushes to the win, NoState for a dead end, through the
+    // edges walked backwards (kept in ReverseBegin/ReverseFrom for the figures).
+    void MeasureDistancesToWin();
+    std::vector<std::uint32_t> DistanceToWin;
+    std::vector<std::uint32_t> ReverseBegin;
+    std::vector<std::uint32_t> ReverseFrom;
+
+    // The first win only: the states and pushes (slot * DirectionCount + direction) from the
+    // start to the last push, which absorbs the last ball.
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> WinningPath;
+
+private:
+    // Index of the state, adding it when new (reached from `from` by `move`); NoState when
+    // that would break the budget. The first win never asks for the index of a known state.
+    std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
+                       std::uint8_t move);
+    template <typename TSlots> void Grow(TSlots& slots, auto keyOf);
+    void Prefetch(std::uint64_t hash) const {
+        if (Options_.WholeGraph)
+            __builtin_prefetch(&Slots_[hash & (Slots_.size() - 1)]);
+        else
+            __builtin_prefetch(&KeySlots_[hash & (KeySlots_.size() - 1)]);
+    }
+    void MarkCells(TCell from, TPushDirection direction, TCell to);
+
+    const TSlideBoard& Board_;
+    const TBalls& Balls_;
+    TExploreOptions Options_;
+    int Count_;
+    // The first win only: the state each state was reached from and the push that did it.
+    std::vector<std::uint32_t> Parent_;
+    std::vector<std::uint8_t> ParentMove_;
+    // The whole graph's set: the key beside its index, so that a lookup costs one cache miss,
+    // not two. The first win's: keys alone, half the size, since it never asks for an index.
+    struct TSlot {
+        TKey<Words> Key;
+        std::uint32_t Index; // NoState for an empty slot
+    };
+    std::vector<TSlot> Slots_;
+    std::vector<TKey<Words>> KeySlots_;
+    // The whole graph: where each depth's states begin, for Depth.
+    std::vector<std::uint32_t> DepthBegin_;
+    std::vector<bool> Marked_; // (from, direction, to) whose cells CellUse already has
+};
+
+template <int Words>
+std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
+                                     std::uint8_t move) {
+    if (!Options_.WholeGraph) {
+        if ((States.size() + 1) * 2 > KeySlots_.size())
+            Grow(KeySlots_, [](const TKey<Words>& held) -> const TKey<Words>& { return held; });
+        const std::size_t mask = KeySlots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            TKey<Words>& held = KeySlots_[slot];
+            if (held.Empty()) {
+                if (States.size() >= Options_.MaxStates)
+                    return NoState;
+                held = key;
+                States.push_back(key);
+                Parent_.push_back(from);
+                ParentMove_.push_back(move);
+                return static_cast<std::uint32_t>(States.size() - 1);
+            }
+            if (held == key)
+                return 0; // known already
+        }
+    }
+    if ((States.size() + 1) * 2 > Slots_.size())
+        Grow(Slots_, [](const TSlot& held) -> const TKey<Words>& { return held.Key; });
+    const std::size_t mask = Slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        TSlot& held = Slots_[slot];
+        if (held.Index == NoState) {
+            if (States.size() >= std::min<std::size_t>(Options_.MaxStates, StateBits))
+                return NoState;
+            held = {key, static_cast<std::uint32_t>(States.size())};
+            States.push_back(key);
+            return held.Index;
+        }
+        if (held.Key == key)
+            return held.Index;
+    }
+}
+
+template <int Words>
+template <typename TSlots>
+void TExplorer<Words>::Grow(TSlots& slots, auto keyOf) {
+    using TSlotType = typename TSlots::value_type;
+    TSlotType empty{};
+    if constexpr (std::is_same_v<TSlotType, TSlot>)
+        empty.Index = NoState;
+    else
+        empty.Word[0] = TKey<Words>::EmptyMark;
+    auto isEmpty = [&](const TSlotType& held) {
+        if constexpr (std::is_same_v<TSlotType, TSlot>)
+            return held.Index == NoState;
+        else
+            return held.Empty();
+    };
+    TSlots grown(std::max<std::size_t>(1024, slots.size() * 2), empty);
+    const std::size_t mask = grown.size() - 1;
+    for (const TSlotType& held : slots) {
+        if (isEmpty(held))
+            continue;
+        std::size_t slot = Hash(keyOf(held)) & mask;
+        while (!isEmpty(grown[slot]))
+            slot = (slot + 1) & mask;
+        grown[slot] = held;
+    }
+    slots.swap(grown);
+}
+
+template <int Words>
+void TExplorer<Words>::MarkCells(TCell from, TPushDirection direction, TCell to) {
+    const std::size_t cells = CellUse.size();
+    const std::size_t key =
+        (from * DirectionCount + static_cast<std::size_t>(direction)) * (cells + 1) +
+        (to == Absorbed ? cells : to);
+    if (Marked_[key])
+        return;
+    Marked_[key] = true;
+    const int step = Board_.Offset(direction);
+    const int free = Board_.FreeCells(from, direction);
+    // An absorbed ball crosses every free cell of its ray into the door beyond them.
+    const int last = to == Absorbed ? free + 1 : (static_cast<int>(to) - from) / step;
+    for (int i = 0; i <= last; ++i)
+        CellUse[from + i * step] |= CellCrossed;
+    if (to == Absorbed)
+        CellUse[from + last * step] |= DoorEntered;
+}
+
+template <int Words> TExploreEnd TExplorer<Words>::Run() {
+    std::vector<TCell> current(Count_);
+    std::vector<TCell> next(Count_);
+    for (int i = 0; i < Count_; ++i)
+        current[i] = Balls_.Start[i].second;
+    if (Options_.WholeGraph) {
+        CellUse.assign(static_cast<std::size_t>(Board_.Width()) * Board_.Height(), 0);
+        Marked_.assign(CellUse.size() * DirectionCount * (CellUse.size() + 1), false);
+        for (const TCell cell : current)
+            CellUse[cell] |= CellCrossed;
+        DepthBegin_ = {0};
+    }
+    const TKey<Words> start = Pack<Words>(current.data(), Count_);
+    if (Find(start, Hash(start), NoState, 0) == NoState)
+        return TExploreEnd::OverBudget;
+    struct TSuccessor {
+        TKey<Words> Key;
+        std::uint64_t Hash;
+        std::uint32_t Flags;
+        std::uint8_t Move;
+    };
+    std::vector<TSuccessor> successors;
+    for (std::size_t head = 0; head < States.size(); ++head) {
+        if (Options_.WholeGraph) {
+            EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
+            // The states made from the first state of a depth are the first of the next.
+            if (head == DepthBegin_.back())
+                DepthBegin_.push_back(static_cast<std::uint32_t>(States.size()));
+        }
+        Unpack(States[head], current.data(), Count_);
+        const int live = static_cast<int>(std::count_if(
+            current.begin(), current.end(), [](TCell cell) { return cell != Absorbed; }));
+        if (live == 0) {
+            Won = static_cast<std::uint32_t>(head);
+            continue;
+        }
+        successors.clear();
+        bool won = false;
+        ForEachPush(Board_, Balls_, current.data(), Count_,
+                    [&](int slot, TPushDirection direction, TCell to, bool stoppedByBall) {
+                        if (won || (Options_.WithoutStoppers && stoppedByBall))
+                            return;
+                        const auto move = static_cast<std::uint8_t>(slot * DirectionCount +
+                                                                    static_cast<int>(direction));
+                        if (to == Absorbed && live == 1 && StatesAtFirstWin == 0) {
+                            StatesAtFirstWin = States.size();
+                            if (!Options_.WholeGraph) {
+                                // Found when made, one push deeper than head: no shorter win.
+                                WinningPath.emplace_back(static_cast<std::uint32_t>(head), move);
+                                won = true;
+                                return;
+                            }
+                        }
+                        if (Options_.WholeGraph)
+                            MarkCells(current[slot], direction, to);
+                        next = current;
+                        next[slot] = to;
+                        Balls_.Resort(next.data(), slot);
+                        const TKey<Words> key = Pack<Words>(next.data(), Count_);
+                        const std::uint32_t flags = (stoppedByBall ? StoppedByBall : 0) |
+                                                    (to == Absorbed ? AbsorbedByDoor : 0);
+                        successors.push_back({key, Hash(key), flags, move});
+                        Prefetch(successors.back().Hash);
+                    });
+        if (won) {
+            for (std::uint32_t i = static_cast<std::uint32_t>(head); i != 0; i = Parent_[i])
+                WinningPath.emplace_back(Parent_[i], ParentMove_[i]);
+            std::reverse(WinningPath.begin(), WinningPath.end());
+            return TExploreEnd::Won;
+        }
+        // Looked up once all are prefetched, so that their cache misses overlap.
+        for (const TSuccessor& successor : successors) {
+            const std::uint32_t index = Find(successor.Key, successor.Hash,
+                                             static_cast<std::uint32_t>(head), successor.Move);
+            if (index == NoState)
+                return TExploreEnd::OverBudget;
+            if (Options_.WholeGraph)
+                EdgeTo.push_back(index | successor.Flags);
+        }
+    }
+    // The graph is whole: no more lookups, so the set's memory goes to the depths and figures.
+    std::vector<TSlot>().swap(Slots_);
+    std::vector<TKey<Words>>().swap(KeySlots_);
+    std::vector<bool>().swap(Marked_);
+    if (Options_.WholeGraph) {
+        EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
+        DepthBegin_.push_back(static_cast<std::uint32_t>(States.size()));
+        Depth.resize(States.size());
+        for (std::size_t d = 0; d + 1 < DepthBegin_.size(); ++d)
+            std::fill(Depth.begin() + DepthBegin_[d], Depth.begin() + DepthBegin_[d + 1],
+                      static_cast<std::uint32_t>(d));
+    }
+    return Won == NoState ? TExploreEnd::NoWin : TExploreEnd::Won;
+}
+
+template <int Words> void TExplorer<Words>::MeasureDistancesToWin() {
+    const std::size_t count = States.size();
+    ReverseBegin.assign(count + 1, 0);
+    for (const std::uint32_t edge : EdgeTo)
+        ++ReverseBegin[Target(edge) + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        ReverseBegin[i + 1] += ReverseBegin[i];
+    ReverseFrom.resize(EdgeTo.size());
+    {
+        std::vector<std::uint32_t> fill(ReverseBegin.begin(), ReverseBegin.end() - 1);
+        for (std::size_t from = 0; from < count; ++from)
+            for (std::uint32_t e = EdgeBegin[from]; e < EdgeBegin[from + 1]; ++e)
+                ReverseFrom[fill[Target(EdgeTo[e])]++] = static_cast<std::uint32_t>(from);
+    }
+    DistanceToWin.assign(count, NoState);
+    if (Won == NoState)
+        return;
+    // The queue in breadth-first order backwards from the win; Depth's memory is not touched.
+    std::vector<std::uint32_t> queue{Won};
+    DistanceToWin[Won] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::uint32_t at = queue[head];
+        for (std::uint32_t e = ReverseBegin[at]; e < ReverseBegin[at + 1]; ++e)
+            if (DistanceToWin[ReverseFrom[e]] == NoState) {
+                DistanceToWin[ReverseFrom[e]] = DistanceToWin[at] + 1;
+                queue.push_back(ReverseFrom[e]);
+            }
+    }
+}
+
+} // namespace klevel::detail

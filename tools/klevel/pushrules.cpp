@@ -1,0 +1,30 @@
+#include "pushrules.h"
+#include "slideboard.h"
+
+namespace klevel {
+
+TPushRules::TPushRules(const TLevelDescription& level)
+    : Board_(std::make_unique<detail::TSlideBoard>(level)) {}
+
+TPushRules::~TPushRules() = default;
+
+bool TPushRules::Push(std::vector<TBallAt>& balls, std::size_t ball,
+                      TPushDirection direction) const {
+    std::vector<detail::TCell> cells;
+    for (const TBallAt& at : balls)
+        cells.push_back(Board_->CellAt(at.X, at.Y));
+    const detail::TCell from = cells.at(ball);
+    const detail::TCell to = Board_->Slide(cells.data(), static_cast<int>(cells.size()), from,
+                                           balls[ball].ColorIndex, direction);
+    if (to == from)
+        return false;
+    if (to == detail::Absorbed) {
+        balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(ball));
+    } else {
+        balls[ball].X = Board_->XOf(to);
+        balls[ball].Y = Board_->YOf(to);
+    }
+    return true;
+}
+
+} // namespace klevel

@@ -1,0 +1,34 @@
+// One push by the rules the solver searches with, for comparing them with the game's board.
+#pragma once
+
+#include "solver.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace klevel {
+
+namespace detail {
+class TSlideBoard;
+}
+
+struct TBallAt {
+    int X, Y, ColorIndex;
+    auto operator<=>(const TBallAt&) const = default;
+};
+
+class TPushRules {
+public:
+    explicit TPushRules(const TLevelDescription& level);
+    ~TPushRules();
+
+    // Pushes balls[ball]: moves it, or removes it from `balls` when a door absorbs it. Returns
+    // false, leaving `balls` alone, when the push does not change the board.
+    bool Push(std::vector<TBallAt>& balls, std::size_t ball, TPushDirection direction) const;
+
+private:
+    std::unique_ptr<detail::TSlideBoard> Board_;
+};
+
+} // namespace klevel
