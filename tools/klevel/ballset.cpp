@@ -1,4 +1,5 @@
 #include "ballset.h"
+#include "palette.h"
 #include "statekey.h"
 
 #include <algorithm>
@@ -6,12 +7,9 @@
 
 namespace klevel::detail {
 
-const char* const ColorNames[] = {"navy",   "red",  "green", "yellow", "fuchsia",
-                                  "maroon", "blue", "aqua",  "olive",  "teal"};
-
 std::string ColorName(int color) {
-    if (color >= 0 && color < 10)
-        return ColorNames[color];
+    if (color >= 0 && color < int(PaletteNames.size()))
+        return std::string(PaletteNames[std::size_t(color)]);
     return "colour " + std::to_string(color);
 }
 

@@ -1,6 +1,7 @@
 // klevel: checks and solves K level files for level authors.
 #include "figures.h"
 #include "levelsource.h"
+#include "palette.h"
 #include "solver.h"
 
 #include <array>
@@ -19,9 +20,6 @@ using namespace klevel;
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
-
-const std::array<const char*, 10> ColorNames = {"navy",   "red",  "green", "yellow", "fuchsia",
-                                                "maroon", "blue", "aqua",  "olive",  "teal"};
 
 std::string Moves(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " move" : " moves");
@@ -74,7 +72,7 @@ void PrintCounts(const TLevelDescription& level, char kind, const char* label) {
     for (std::size_t color = 0; color < counts.size(); ++color) {
         if (counts[color] == 0)
             continue;
-        std::cout << ' ' << ColorNames[color] << ' ' << counts[color];
+        std::cout << ' ' << PaletteNames[color] << ' ' << counts[color];
         any = true;
     }
     std::cout << (any ? "\n" : " none\n");
