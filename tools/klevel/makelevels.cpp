@@ -415,6 +415,54 @@ bool Better(const TScore& a, const TScore& b) {
            (a.RandomWins == b.RandomWins && a.Moves > b.Moves);
 }
 
+// The pieces come in stages: each stage is placed at random until the board can be won, then
+// climbs on the length of the shortest solution. Earlier stages climb only part of the way,
+// leaving room for the pieces to come. True when the last stage came out interesting and at
+// least as long as the band's least; `grid` and `score` are where the climb ended.
+bool ClimbStages(TGrid& grid, TScore& score, const std::vector<std::vector<TCell>>& stages,
+                 const TRecipe& recipe, int target, TRandom& random, TBudget& budget) {
+    bool climbed = false;
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        const TGrid base = grid;
+        score = {};
+        for (int placing = 0; placing < 60 && score.Moves < 0; ++placing) {
+            grid = base;
+            for (const TCell& piece : stages[stage]) {
+                int x = 0, y = 0;
+                if (RandomEmptyCell(grid, random, x, y))
+                    grid.At(x, y) = piece;
+            }
+            score = Evaluate(grid, recipe, false, budget);
+        }
+        if (score.Moves < 0)
+            break;
+        const bool last = stage + 1 == stages.size();
+        const int stageTarget =
+            target * static_cast<int>(stage + 1) / static_cast<int>(stages.size());
+        const int iterations = recipe.Iterations / static_cast<int>(stages.size());
+        for (int i = 0; i < iterations || (last && i < 3 * iterations); ++i) {
+            if (last && score.Interesting && score.Moves >= target)
+                break;
+            if (!last && (i >= iterations || score.Moves >= stageTarget))
+                break;
+            const TGrid candidate = Mutated(grid, random);
+            const TScore next = Evaluate(candidate, recipe, false, budget);
+            if (!last && next.Moves > stageTarget)
+                continue;
+            // Climb on the solution length, taking sideways steps so the search drifts over
+            // plateaus instead of sticking; among equals prefer interesting ones.
+            if (next.Moves > score.Moves ||
+                (next.Moves == score.Moves && next.Interesting >= score.Interesting)) {
+                grid = candidate;
+                score = next;
+            }
+        }
+        // Short of the target but inside the band is still a fine level.
+        climbed = last && score.Interesting && score.Moves >= recipe.MinMoves;
+    }
+    return climbed;
+}
+
 TLevel Design(int number) {
     if (number == 1)
         return FirstLevel();
@@ -437,46 +485,7 @@ TLevel Design(int number) {
         const std::vector<std::vector<TCell>> stages = Stages(recipe, random);
         TGrid grid = WallGrid(recipe, random);
         TScore score;
-        bool climbed = false;
-        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
-            const TGrid base = grid;
-            score = {};
-            for (int placing = 0; placing < 60 && score.Moves < 0; ++placing) {
-                grid = base;
-                for (const TCell& piece : stages[stage]) {
-                    int x = 0, y = 0;
-                    if (RandomEmptyCell(grid, random, x, y))
-                        grid.At(x, y) = piece;
-                }
-                score = evaluate(grid, false);
-            }
-            if (score.Moves < 0)
-                break;
-            const bool last = stage + 1 == stages.size();
-            // Earlier stages climb only part of the way, leaving room for the pieces to come.
-            const int stageTarget =
-                target * static_cast<int>(stage + 1) / static_cast<int>(stages.size());
-            const int iterations = recipe.Iterations / static_cast<int>(stages.size());
-            for (int i = 0; i < iterations || (last && i < 3 * iterations); ++i) {
-                if (last && score.Interesting && score.Moves >= target)
-                    break;
-                if (!last && (i >= iterations || score.Moves >= stageTarget))
-                    break;
-                const TGrid candidate = Mutated(grid, random);
-                const TScore next = evaluate(candidate, false);
-                if (!last && next.Moves > stageTarget)
-                    continue;
-                // Climb on the solution length, taking sideways steps so the search drifts
-                // over plateaus instead of sticking; among equals prefer interesting ones.
-                if (next.Moves > score.Moves ||
-                    (next.Moves == score.Moves && next.Interesting >= score.Interesting)) {
-                    grid = candidate;
-                    score = next;
-                }
-            }
-            // Short of the target but inside the band is still a fine level.
-            climbed = last && score.Interesting && score.Moves >= recipe.MinMoves;
-        }
+        bool climbed = ClimbStages(grid, score, stages, recipe, target, random, budget);
         if (climbed) {
             // Then keep the length in the band and climb down on the random pusher's wins:
             // balls that must wait their turn, stoppers that can be lost, dead ends.
@@ -698,44 +707,9 @@ TLevel DesignFelt(int number) {
         const int target = recipe.MinMoves + random.Below(recipe.MaxMoves - recipe.MinMoves + 1);
         const std::vector<std::vector<TCell>> stages = Stages(recipe, random);
         TGrid grid = WallGrid(recipe, random);
-        TScore score;
-        bool climbed = false;
         // The length first, stage by stage, on the solver alone, as for the first levels.
-        for (std::size_t stage = 0; stage < stages.size(); ++stage) {
-            const TGrid base = grid;
-            score = {};
-            for (int placing = 0; placing < 60 && score.Moves < 0; ++placing) {
-                grid = base;
-                for (const TCell& piece : stages[stage]) {
-                    int x = 0, y = 0;
-                    if (RandomEmptyCell(grid, random, x, y))
-                        grid.At(x, y) = piece;
-                }
-                score = Evaluate(grid, recipe, false, budget);
-            }
-            if (score.Moves < 0)
-                break;
-            const bool last = stage + 1 == stages.size();
-            const int stageTarget =
-                target * static_cast<int>(stage + 1) / static_cast<int>(stages.size());
-            const int iterations = recipe.Iterations / static_cast<int>(stages.size());
-            for (int i = 0; i < iterations || (last && i < 3 * iterations); ++i) {
-                if (last && score.Interesting && score.Moves >= target)
-                    break;
-                if (!last && (i >= iterations || score.Moves >= stageTarget))
-                    break;
-                const TGrid candidate = Mutated(grid, random);
-                const TScore next = Evaluate(candidate, recipe, false, budget);
-                if (!last && next.Moves > stageTarget)
-                    continue;
-                if (next.Moves > score.Moves ||
-                    (next.Moves == score.Moves && next.Interesting >= score.Interesting)) {
-                    grid = candidate;
-                    score = next;
-                }
-            }
-            climbed = last && score.Interesting && score.Moves >= recipe.MinMoves;
-        }
+        TScore score;
+        bool climbed = ClimbStages(grid, score, stages, recipe, target, random, budget);
         if (climbed) {
             // Then the figures: keep the length in its band and take every change that brings
             // the level no further from its targets, until it meets them all.
