@@ -281,10 +281,11 @@ private slots:
             texts = {{"Label1", fase->text()}, {"Label2", range->text()}, {"btnOK", ok->text()}};
             sizes = {{"edtNumFase", number->size()}, {"btnOK", ok->size()}};
             buddy = fase->buddy() == number ? number : nullptr;
+            // The dialog's own focus, which does not wait for the window system to activate it.
             for (int i = 0; i < 3; ++i) {
-                focus << (QApplication::focusWidget() == number ? QStringLiteral("edtNumFase")
-                          : QApplication::focusWidget() == ok   ? QStringLiteral("btnOK")
-                                                                : QStringLiteral("other"));
+                focus << (dialog->focusWidget() == number ? QStringLiteral("edtNumFase")
+                          : dialog->focusWidget() == ok   ? QStringLiteral("btnOK")
+                                                          : QStringLiteral("other"));
                 KeyTo(dialog, Qt::Key_Tab);
             }
             KeyTo(dialog, Qt::Key_Escape);
