@@ -328,6 +328,24 @@ struct TScore {
     TLevelFigures Figures;
 };
 
+// Replays a solution cell by cell, which must absorb every ball, and counts its pushes that end
+// against another ball; a solution that fails to replay stops the generator.
+int ReplayedStoppers(const TGrid& grid, const std::vector<TMove>& moves) {
+    int stoppers = 0;
+    if (!Replay(grid, moves, stoppers)) {
+        std::cerr << "makelevels: a solution failed to replay\n";
+        std::exit(1);
+    }
+    return stoppers;
+}
+
+int BallsOn(const TGrid& grid) {
+    int balls = 0;
+    for (const TCell& cell : grid.Cells)
+        balls += cell.Kind == 'B';
+    return balls;
+}
+
 // `measure` asks for the figures too, for a level that is interesting and in its band.
 TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget& budget) {
     TSolveOptions options;
@@ -341,14 +359,8 @@ TScore Evaluate(const TGrid& grid, const TRecipe& recipe, bool measure, TBudget&
         return score;
     score.Moves = static_cast<int>(result.Moves.size());
     score.States = result.StatesVisited;
-    int stoppers = 0;
-    if (!Replay(grid, result.Moves, stoppers)) {
-        std::cerr << "makelevels: a solution failed to replay\n";
-        std::exit(1);
-    }
-    int balls = 0;
-    for (const TCell& cell : grid.Cells)
-        balls += cell.Kind == 'B';
+    const int stoppers = ReplayedStoppers(grid, result.Moves);
+    const int balls = BallsOn(grid);
     // A level where every ball goes straight in teaches nothing.
     score.Interesting = score.Moves > balls && (!recipe.NeedsStopper || stoppers > 0);
     if (!measure || !score.Interesting || score.Moves < recipe.MinMoves)
@@ -665,14 +677,8 @@ TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget
         result.StatesVisited > felt.FigureStates || moves > recipe.MaxMoves ||
         moves < recipe.MinMoves)
         return score;
-    int stoppers = 0;
-    if (!Replay(grid, result.Moves, stoppers)) {
-        std::cerr << "makelevels: a solution failed to replay\n";
-        std::exit(1);
-    }
-    int balls = 0;
-    for (const TCell& cell : grid.Cells)
-        balls += cell.Kind == 'B';
+    const int stoppers = ReplayedStoppers(grid, result.Moves);
+    const int balls = BallsOn(grid);
     // The fewest stoppers on a shortest solution are at most this one's.
     if (moves <= balls || stoppers < FeltTargetsOf(level)->LeastStopperEvents)
         return score;
