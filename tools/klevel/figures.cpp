@@ -159,7 +159,7 @@ const char* const FigureTableHeader =
     "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's chance to"
     " win in %, needs a stopper, decision points, stopper events, counter-intuitive pushes,"
     " causal depth, plans, hidden dead end, independent groups, unreachable floor cells,"
-    " unreachable doors";
+    " unreachable doors, longest walk";
 
 std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) {
     char chance[32];
@@ -172,7 +172,7 @@ std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) 
           std::to_string(f.StopperEvents), std::to_string(f.CounterIntuitivePushes),
           std::to_string(f.CausalDepth), std::to_string(f.Plans), std::to_string(f.HiddenDeadEnd),
           std::to_string(f.IndependentGroups), std::to_string(f.UnreachableFloor),
-          std::to_string(f.UnreachableDoors)})
+          std::to_string(f.UnreachableDoors), std::to_string(f.LongestWalk)})
         row += ' ' + field;
     return row;
 }
@@ -216,6 +216,7 @@ TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& opti
         CountUnreachable(level, board, graph, figures);
         const TOptimalFigures optimal = TOptimalAnalysis<Words>(board, balls, graph).Measure();
         figures.DecisionPoints = optimal.DecisionPoints;
+        figures.LongestWalk = optimal.LongestWalk;
         figures.StopperEvents = optimal.StopperEvents;
         figures.CounterIntuitivePushes = optimal.CounterIntuitivePushes;
         figures.CausalDepth = optimal.CausalDepth;

@@ -44,6 +44,7 @@ struct TLevelFigures {
 
     // The figures a player feels, each over the shortest solutions (LEVELS.md defines them).
     int DecisionPoints = 0;         // T: the fewest decision points on a shortest solution
+    int LongestWalk = 0;            // the shortest longest run of pushes against no ball
     int StopperEvents = 0;          // the fewest pushes that end against another ball
     int CounterIntuitivePushes = 0; // the fewest pushes that take a ball away from its door
     int CausalDepth = 0;            // D: the shortest longest chain of dependent pushes

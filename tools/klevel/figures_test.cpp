@@ -240,7 +240,7 @@ struct TBruteFigures {
     bool NeedsStopper = false;
     double RandomWinChance = 0;
     int DecisionPoints = Never, StopperEvents = Never, CounterIntuitivePushes = Never;
-    int CausalDepth = Never;
+    int LongestWalk = Never, CausalDepth = Never;
     std::uint64_t Plans = 0;
     int HiddenDeadEnd = 0, IndependentGroups = 0, UnreachableFloor = 0, UnreachableDoors = 0;
 };
@@ -384,12 +384,15 @@ TBruteFigures Brute(const TLevelDescription& level, int walkLengthFactor) {
         return group[b] == b ? b : group[b] = root(group[b]);
     };
     for (const TSolution& solution : solutions) {
-        int decisions = 0, stoppers = 0, counter = 0;
+        int decisions = 0, stoppers = 0, counter = 0, walk = 0, longestWalk = 0;
         for (std::size_t i = 0; i < solution.Pushes.size(); ++i) {
             const TPosition& at = solution.Before[i];
             const TBrutePush& push = solution.Pushes[i];
             onSolutions.insert(brute.Key(at));
-            decisions += DecisionPoint(brute, at);
+            const bool decision = DecisionPoint(brute, at);
+            decisions += decision;
+            walk = push.StoppedByBall ? 0 : walk + 1;
+            longestWalk = std::max(longestWalk, walk);
             stoppers += push.StoppedByBall;
             if (push.To >= 0) {
                 TPosition after = at;
@@ -402,6 +405,7 @@ TBruteFigures Brute(const TLevelDescription& level, int walkLengthFactor) {
                     group[root(push.Ball)] = root(solution.Pushes[j].Ball);
         }
         f.DecisionPoints = std::min(f.DecisionPoints, decisions);
+        f.LongestWalk = std::min(f.LongestWalk, longestWalk);
         f.StopperEvents = std::min(f.StopperEvents, stoppers);
         f.CounterIntuitivePushes = std::min(f.CounterIntuitivePushes, counter);
         f.CausalDepth = std::min(f.CausalDepth, LongestChain(solution.Pushes));
@@ -534,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
     Figures, FigureTest,
     testing::Values(K_FIGURE(MinMoves), K_FIGURE(Positions), K_FIGURE(DeadEnds),
                     K_FIGURE(ShortestSolutions), K_FIGURE(NeedsStopper), K_FIGURE(RandomWinChance),
-                    K_FIGURE(DecisionPoints), K_FIGURE(StopperEvents),
+                    K_FIGURE(DecisionPoints), K_FIGURE(LongestWalk), K_FIGURE(StopperEvents),
                     K_FIGURE(CounterIntuitivePushes), K_FIGURE(CausalDepth), K_FIGURE(Plans),
                     K_FIGURE(HiddenDeadEnd), K_FIGURE(IndependentGroups),
                     K_FIGURE(UnreachableFloor), K_FIGURE(UnreachableDoors)),

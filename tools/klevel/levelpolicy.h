@@ -12,14 +12,14 @@ struct TLevelBand {
     // Whether the band's levels are made to the figures a player feels (TFeltTargets); the
     // first ten teach one push at a time and are not.
     bool Felt;
-    // The band's median of balls is at least this. Five balls from 61 on made too many states
-    // for the generator's budget, so those bands kept three.
+    // The band's median of balls is at least this: the cast grows, on smaller boards, rather
+    // than the travel.
     int MedianBalls;
 };
 
 inline constexpr TLevelBand LevelBands[] = {
     {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3}, {31, 60, 10, 1, true, 4},
-    {61, 89, 3, 1, true, 3},   {90, 99, 1, 30, true, 3},
+    {61, 89, 3, 1, true, 4},   {90, 99, 1, 24, true, 4},
 };
 
 // None for a number outside the bands, which no level may have.
@@ -28,6 +28,12 @@ inline const TLevelBand* BandOf(int level) {
         if (level >= band.FirstLevel && level <= band.LastLevel)
             return &band;
     return nullptr;
+}
+
+// Every fifth level from 25 on is a breather: shorter than its neighbours, with fewer
+// decisions and a ball fewer.
+inline bool Breather(int level) {
+    return level >= 25 && level % 5 == 0;
 }
 
 // From this level on, no way to win gets by without some ball stopping against another.
@@ -41,11 +47,13 @@ struct TFeltTargets {
     double LeastStopperShare;
     double MostBookkeepingShare; // 1 - D / L
     int MostHiddenDeadEnd;       // balls absorbed before a loss shows
+    int MostLongestWalk;         // pushes in a row against no ball: travel, not ideas
 };
 
 inline constexpr TFeltTargets FeltTargets[] = {
-    {11, 20, 0.2, 1, 0, 1, 1},      {21, 30, 0.2, 2, 0, 1, 1},      {31, 60, 0.45, 3, 0, 0.4, 1},
-    {61, 89, 0.45, 4, 0.2, 0.4, 2}, {90, 99, 0.45, 4, 0.2, 0.4, 2},
+    {11, 20, 0.2, 1, 0, 1, 1, 10},     {21, 30, 0.2, 2, 0, 1, 1, 10},
+    {31, 60, 0.45, 3, 0, 0.4, 1, 10},  {61, 89, 0.45, 4, 0.2, 0.4, 2, 6},
+    {90, 99, 0.45, 4, 0.2, 0.4, 2, 6},
 };
 
 inline const TFeltTargets* FeltTargetsOf(int level) {

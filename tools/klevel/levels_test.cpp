@@ -71,7 +71,7 @@ std::vector<TFigureRow> ReadFigures() {
         fields >> row.FileName >> f.MinMoves >> f.Positions >> f.DeadEnds >> f.ShortestSolutions >>
             f.RandomWinChance >> needsStopper >> f.DecisionPoints >> f.StopperEvents >>
             f.CounterIntuitivePushes >> f.CausalDepth >> f.Plans >> f.HiddenDeadEnd >>
-            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors;
+            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors >> f.LongestWalk;
         f.RandomWinChance /= 100;
         f.NeedsStopper = needsStopper != 0;
         rows.push_back(row);
@@ -140,6 +140,7 @@ TEST_P(LevelFiguresTest, MatchTheTable) {
     EXPECT_NEAR(figures.RandomWinChance, expected.RandomWinChance, 0.6e-6);
     EXPECT_EQ(figures.NeedsStopper, expected.NeedsStopper);
     EXPECT_EQ(figures.DecisionPoints, expected.DecisionPoints);
+    EXPECT_EQ(figures.LongestWalk, expected.LongestWalk);
     EXPECT_EQ(figures.StopperEvents, expected.StopperEvents);
     EXPECT_EQ(figures.CounterIntuitivePushes, expected.CounterIntuitivePushes);
     EXPECT_EQ(figures.CausalDepth, expected.CausalDepth);
@@ -205,6 +206,7 @@ TEST_P(FeltLevelTest, MeetsItsTargets) {
     EXPECT_GE(f.StopperEvents, targets->LeastStopperShare * f.MinMoves);
     EXPECT_LE(f.BookkeepingShare(), targets->MostBookkeepingShare + 1e-9);
     EXPECT_LE(f.HiddenDeadEnd, targets->MostHiddenDeadEnd);
+    EXPECT_LE(f.LongestWalk, targets->MostLongestWalk);
     EXPECT_EQ(f.IndependentGroups, 1) << "separate puzzles on one board";
     EXPECT_EQ(f.UnreachableFloor, 0) << "floor no ball can reach";
     EXPECT_EQ(f.UnreachableDoors, 0) << "a door no ball of its colour can reach";
@@ -254,6 +256,29 @@ TEST(LevelTable, DecisionsRiseWithoutACliff) {
         EXPECT_GE(Median(balls), band.MedianBalls)
             << "levels " << band.FirstLevel << '-' << band.LastLevel;
     }
+}
+
+// A breather rests the player: shorter, and with fewer decisions, than the middle of the
+// eight levels around it.
+TEST(LevelTable, BreathersAreEasierThanTheirNeighbours) {
+    std::map<int, TLevelFigures> felt;
+    for (const TFigureRow& row : FeltRows())
+        felt[NumberOf(row.FileName)] = row.Figures;
+    int breathers = 0;
+    for (const auto& [level, figures] : felt) {
+        if (!Breather(level))
+            continue;
+        ++breathers;
+        std::vector<double> moves, decisions;
+        for (int near = level - 4; near <= level + 4; ++near)
+            if (near != level && felt.contains(near)) {
+                moves.push_back(felt[near].MinMoves);
+                decisions.push_back(felt[near].DecisionPoints);
+            }
+        EXPECT_LT(figures.MinMoves, Median(moves)) << "Fase" << level;
+        EXPECT_LT(figures.DecisionPoints, Median(decisions)) << "Fase" << level;
+    }
+    EXPECT_GT(breathers, 0);
 }
 
 // The difficulty a player feels rises: each ten levels' median of minimum moves is above the

@@ -199,7 +199,8 @@ int Stats(const std::string& fileName, bool table) {
                        "independent groups")
               << ", unreachable floor "
               << Count(static_cast<std::uint64_t>(figures.UnreachableFloor), "cell", "cells")
-              << ", unreachable doors " << figures.UnreachableDoors << '\n';
+              << ", unreachable doors " << figures.UnreachableDoors << ", longest walk "
+              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n';
     return ExitOk;
 }
 

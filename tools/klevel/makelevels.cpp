@@ -534,11 +534,6 @@ TLevel Design(int number) {
 // decisions on every shortest solution but no cliff, balls as stoppers, pushes that depend on
 // each other rather than travel, dead ends that show, one puzzle per board, no dead space.
 
-// Every fifth level from 25 on is a breather: shorter, with fewer decisions and a ball fewer.
-bool Breather(int level) {
-    return level >= 25 && level % 5 == 0;
-}
-
 struct TFeltRecipe {
     TRecipe Base;
     std::size_t FigureStates; // the whole state space, kept small enough to measure in seconds
@@ -552,20 +547,36 @@ TFeltRecipe FeltRecipeFor(int level, int ballsGivenUp, TRandom& random) {
     // large board with five balls is travel and states, not ideas.
     recipe.Width = 8 + static_cast<int>(5 * progress + 0.5) + random.Below(3);
     recipe.Height = 7 + static_cast<int>(3 * progress + 0.5) + random.Below(2);
-    // Three balls, four from 31, five from 61; a breather has one fewer. Where that many make
-    // too many states, a ball is given up with each budget spent.
-    int balls = level <= 30 ? 3 : level <= 60 ? 4 : 5;
+    // Three balls, four from 31, five from 76; a breather has one fewer. Where that many make
+    // too many states, a ball is given up with each budget spent, from 61 with every fourth.
+    int balls = level <= 30 ? 3 : level <= 75 ? 4 : 5;
     balls -= Breather(level);
-    balls = std::max(3, balls - ballsGivenUp);
+    balls = std::max(3, balls - (level <= 60 ? ballsGivenUp : ballsGivenUp / 4));
+    if (level > 60) {
+        // From 61 the board stops growing, and five balls get one a size smaller: more balls
+        // give more to think about per push, where a larger board gives longer slides between
+        // the same ideas (and more states than the figures can measure quickly).
+        const int smaller = balls >= 5;
+        recipe.Width = 9 - smaller + (recipe.Width - 8 - static_cast<int>(5 * progress + 0.5));
+        recipe.Height = 8 - smaller + (recipe.Height - 7 - static_cast<int>(3 * progress + 0.5));
+    }
     recipe.Colors = std::min(recipe.Colors, balls - 1 + (level < 20 ? 0 : 1));
     recipe.Colors = std::max(2, std::min(recipe.Colors, balls));
     recipe.Balls = balls;
     recipe.ExtraDoors = level > 20 ? random.Below(2) : 0;
-    if (Breather(level)) {
+    if (level > 60) {
+        // Length rises gently to the end, 22 pushes at 61 to 29 at 99: the hard end is
+        // more ideas, not more travel.
+        const int least = 22 + (level - 61) * 7 / 38;
+        // A breather a little further below, so that it stays below its neighbours, which
+        // often end at the low end of their band.
+        recipe.MinMoves = Breather(level) ? std::max(BandOf(level)->LeastMoves, least - 4) : least;
+        recipe.MaxMoves = Breather(level) ? least - 2 : least + 3;
+    } else if (Breather(level)) {
         recipe.MinMoves = std::max(BandOf(level)->LeastMoves, recipe.MinMoves - 3);
         recipe.MaxMoves = std::max(recipe.MinMoves, recipe.MaxMoves - 3);
     }
-    felt.FigureStates = level <= 30 ? 100'000 : level <= 60 ? 250'000 : 400'000;
+    felt.FigureStates = level <= 30 ? 100'000 : level <= 60 ? 250'000 : 1'000'000;
     // These levels were made with searches that give up one state past the cap, which the
     // budget counts; the old memory bound is for the first levels only.
     recipe.SearchStates = recipe.MaxStates + 1;
@@ -591,11 +602,11 @@ TAim AimFor(int level, int moves) {
         middle = 12 + (level - 61) * 2 / 28;
         most = 16;
     } else {
-        middle = 15 + (level - 90) / 9;
-        most = MostDecisionPoints;
+        middle = 14 + (level - 90) / 5;
+        most = 17;
     }
     if (Breather(level))
-        middle -= level <= 30 ? 1 : 2;
+        middle -= level <= 30 ? 1 : level <= 60 ? 2 : 3;
     const int dense = static_cast<int>(std::ceil(targets.LeastDecisionDensity * moves - 1e-9));
     const int least = std::max({LeastDecisionPoints, dense, middle - 1});
     return {least, std::max(least, std::min(most, middle + 1))};
@@ -653,6 +664,7 @@ double Shortfall(const TLevelFigures& f, int level, int openCells, bool aimed) {
         static_cast<int>(std::ceil((1 - targets.MostBookkeepingShare) * moves - 1e-9));
     shortfall += std::max(0, depth - f.CausalDepth);
     shortfall += std::max(0, f.HiddenDeadEnd - targets.MostHiddenDeadEnd);
+    shortfall += std::max(0, f.LongestWalk - targets.MostLongestWalk);
     shortfall += std::max(0, f.IndependentGroups - 1);
     shortfall += openCells;
     const double cap = BandOf(level)->RandomWinCapPercent / 100;
@@ -855,8 +867,11 @@ int main(int argc, char** argv) {
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
     figures << FigureTableHeader << '\n';
     for (int i = first - 1; i < last; ++i) {
-        // The first levels as they were made; walling up leaves whole lines of wall from 11.
-        if (i >= 10)
+        // Levels 2-10 are walled up only here, as their climb does not measure what no ball
+        // reaches; from 11 walling up is part of the climb. Level 1 is drawn by hand.
+        if (i >= 1 && i < 10)
+            WallUp(levels[i].Grid, Measure(Describe(levels[i].Grid)).UnreachableCells);
+        if (i >= 1)
             levels[i].Grid = Trimmed(levels[i].Grid);
         const std::string layout = Layout(levels[i].Grid);
         if (!layouts.insert(layout).second) {

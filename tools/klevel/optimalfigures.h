@@ -62,6 +62,7 @@ inline bool Independent(const TPushPath& a, const TPushPath& b) {
 
 struct TOptimalFigures {
     int DecisionPoints = 0;
+    int LongestWalk = 0;
     int StopperEvents = 0;
     int CounterIntuitivePushes = 0;
     int CausalDepth = 0;
@@ -157,14 +158,21 @@ private:
     }
 
     // Decision points, stopper events and counter-intuitive pushes: the fewest on any shortest
-    // solution, adding up from the win backwards.
+    // solution, adding up from the win backwards. The longest walk too: walk[i][r] is the
+    // shortest longest run of pushes that end against no ball from position i on, with r such
+    // pushes made just before it.
     void MeasurePaths(TOptimalFigures& figures) const {
         const std::size_t n = Optimal_.size();
         std::vector<int> decisions(n, 0), stoppers(n, 0), counter(n, 0);
+        const std::size_t runs = Length_ + 1;
+        std::vector<int> walk(n * runs, 0);
         for (std::size_t i = n; i-- > 0;) {
             const std::uint32_t s = Optimal_[i];
-            if (s == Graph_.Won)
+            if (s == Graph_.Won) {
+                for (std::size_t r = 0; r < runs; ++r)
+                    walk[i * runs + r] = static_cast<int>(r);
                 continue;
+            }
             const std::uint32_t begin = Graph_.EdgeBegin[s];
             const std::uint32_t pushes = Graph_.EdgeBegin[s + 1] - begin;
             std::uint32_t optimal = 0, fatal = 0;
@@ -177,10 +185,21 @@ private:
             int bestDecisions = std::numeric_limits<int>::max();
             int bestStoppers = bestDecisions;
             int bestCounter = bestDecisions;
+            // Only runs that fit before this position: at most its depth pushes came before.
+            const std::size_t before = Graph_.Depth[s] + 1;
+            for (std::size_t r = 0; r < before; ++r)
+                walk[i * runs + r] = std::numeric_limits<int>::max();
             for (const TPushPath& push : OptimalPushes(s)) {
                 const std::uint32_t t = Index_[Target(Graph_.EdgeTo[push.Edge])];
                 bestDecisions = std::min(bestDecisions, decisions[t]);
                 const bool stopped = (Graph_.EdgeTo[push.Edge] & StoppedByBall) != 0;
+                for (std::size_t r = 0; r < before; ++r) {
+                    // A push against a ball ends the walk that led here; any other push
+                    // lengthens it.
+                    const int via = stopped ? std::max(static_cast<int>(r), walk[t * runs])
+                                            : walk[t * runs + r + 1];
+                    walk[i * runs + r] = std::min(walk[i * runs + r], via);
+                }
                 bestStoppers = std::min(bestStoppers, stoppers[t] + stopped);
                 bestCounter = std::min(bestCounter, counter[t] + CounterIntuitive(cells, push));
             }
@@ -189,6 +208,7 @@ private:
             counter[i] = bestCounter;
         }
         figures.DecisionPoints = decisions[0];
+        figures.LongestWalk = walk[0];
         figures.StopperEvents = stoppers[0];
         figures.CounterIntuitivePushes = counter[0];
     }
