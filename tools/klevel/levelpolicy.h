@@ -19,7 +19,7 @@ struct TLevelBand {
 
 inline constexpr TLevelBand LevelBands[] = {
     {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3}, {31, 60, 10, 1, true, 4},
-    {61, 89, 3, 1, true, 4},   {90, 99, 1, 24, true, 4},
+    {61, 89, 3, 1, true, 4},   {90, 99, 1, 24, true, 5},
 };
 
 // None for a number outside the bands, which no level may have.
@@ -51,9 +51,9 @@ struct TFeltTargets {
 };
 
 inline constexpr TFeltTargets FeltTargets[] = {
-    {11, 20, 0.2, 1, 0, 1, 1, 10},     {21, 30, 0.2, 2, 0, 1, 1, 10},
-    {31, 60, 0.45, 3, 0, 0.4, 1, 10},  {61, 89, 0.45, 4, 0.2, 0.4, 2, 6},
-    {90, 99, 0.45, 4, 0.2, 0.4, 2, 6},
+    {11, 20, 0.2, 1, 0, 1, 1, 10},      {21, 30, 0.2, 2, 0, 1, 1, 10},
+    {31, 60, 0.45, 3, 0, 0.4, 1, 10},   {61, 89, 0.45, 4, 0.2, 0.35, 2, 5},
+    {90, 99, 0.45, 4, 0.2, 0.35, 2, 5},
 };
 
 inline const TFeltTargets* FeltTargetsOf(int level) {

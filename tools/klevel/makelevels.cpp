@@ -562,6 +562,10 @@ TFeltRecipe FeltRecipeFor(int level, int ballsGivenUp, TRandom& random) {
     }
     recipe.Colors = std::min(recipe.Colors, balls - 1 + (level < 20 ? 0 : 1));
     recipe.Colors = std::max(2, std::min(recipe.Colors, balls));
+    // From 61 at most one colour has two balls: three balls of a colour make the player do
+    // one routine three times, which is length, not another idea.
+    if (level > 60)
+        recipe.Colors = std::max(recipe.Colors, balls - 1);
     recipe.Balls = balls;
     recipe.ExtraDoors = level > 20 ? random.Below(2) : 0;
     if (level > 60) {
@@ -599,15 +603,18 @@ TAim AimFor(int level, int moves) {
         middle = 8 + (level - 31) * 3 / 29;
         most = 12;
     } else if (level <= 89) {
-        middle = 12 + (level - 61) * 2 / 28;
+        middle = 13 + (level - 61) * 3 / 28;
         most = 16;
     } else {
-        middle = 14 + (level - 90) / 5;
-        most = 17;
+        middle = 16 + (level - 90) / 5;
+        most = MostDecisionPoints;
     }
     if (Breather(level))
         middle -= level <= 30 ? 1 : level <= 60 ? 2 : 3;
-    const int dense = static_cast<int>(std::ceil(targets.LeastDecisionDensity * moves - 1e-9));
+    // From 61 on, six decisions in ten pushes, as in the levels players liked best: fewer
+    // pushes between ideas, where the first felt levels came out longer rather than harder.
+    const double density = level > 60 ? 0.6 : targets.LeastDecisionDensity;
+    const int dense = static_cast<int>(std::ceil(density * moves - 1e-9));
     const int least = std::max({LeastDecisionPoints, dense, middle - 1});
     return {least, std::max(least, std::min(most, middle + 1))};
 }
