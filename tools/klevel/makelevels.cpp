@@ -553,7 +553,7 @@ TFeltRecipe FeltRecipeFor(int level, int ballsGivenUp, TRandom& random) {
     balls -= Breather(level);
     balls = std::max(3, balls - (level <= 60 ? ballsGivenUp : ballsGivenUp / 4));
     if (level > 60) {
-        // From 61 the board stops growing, and five balls get one a size smaller: more balls
+        // From 61 the board stops growing, one size smaller for five balls: more balls
         // give more to think about per push, where a larger board gives longer slides between
         // the same ideas (and more states than the figures can measure quickly).
         const int smaller = balls >= 5;
