@@ -389,8 +389,7 @@ TBruteFigures Brute(const TLevelDescription& level, int walkLengthFactor) {
             const TPosition& at = solution.Before[i];
             const TBrutePush& push = solution.Pushes[i];
             onSolutions.insert(brute.Key(at));
-            const bool decision = DecisionPoint(brute, at);
-            decisions += decision;
+            decisions += DecisionPoint(brute, at);
             walk = push.StoppedByBall ? 0 : walk + 1;
             longestWalk = std::max(longestWalk, walk);
             stoppers += push.StoppedByBall;
