@@ -320,6 +320,15 @@ struct TBudget {
     bool Left() const { return Spent < Limit; }
 };
 
+// Past the budget the band's lower end gives way, a move per eighth of the budget, down to
+// `floor`, so that every level ends.
+void GiveWay(TRecipe& recipe, int floor, const TBudget& budget) {
+    if (budget.Left())
+        return;
+    const int give = static_cast<int>((budget.Spent - budget.Limit) / (budget.Limit / 8));
+    recipe.MinMoves = std::max(std::min(floor, recipe.MinMoves), recipe.MinMoves - give);
+}
+
 struct TScore {
     int Moves = -1; // -1: unsolvable, outside the band or beyond the state budget
     bool Interesting = false;
@@ -483,13 +492,7 @@ TLevel Design(int number) {
     for (int attempt = 0;; ++attempt) {
         TRandom random(BaseSeed + number * 1000 + attempt);
         TRecipe recipe = RecipeFor(number, random);
-        // Past the budget the band gives way, an eighth of the budget per move, down to 30
-        // moves from level 90 on and four below the band elsewhere, so every level ends.
-        if (!budget.Left()) {
-            const int floor = number >= 90 ? 30 : std::max(2, recipe.MinMoves - 4);
-            const int give = static_cast<int>((budget.Spent - budget.Limit) / (budget.Limit / 8));
-            recipe.MinMoves = std::max(floor, recipe.MinMoves - give);
-        }
+        GiveWay(recipe, std::max(2, recipe.MinMoves - 4), budget);
         const int target = recipe.MinMoves + random.Below(recipe.MaxMoves - recipe.MinMoves + 1);
         auto evaluate = [&](const TGrid& grid, bool measure) {
             return Evaluate(grid, recipe, measure, budget);
@@ -726,11 +729,7 @@ TLevel DesignFelt(int number) {
         TFeltRecipe felt =
             FeltRecipeFor(number, static_cast<int>(budget.Spent / budget.Limit), random);
         TRecipe& recipe = felt.Base;
-        if (!budget.Left()) {
-            const int floor = std::max(BandOf(number)->LeastMoves, recipe.MinMoves - 4);
-            const int give = static_cast<int>((budget.Spent - budget.Limit) / (budget.Limit / 8));
-            recipe.MinMoves = std::max(std::min(floor, recipe.MinMoves), recipe.MinMoves - give);
-        }
+        GiveWay(recipe, std::max(BandOf(number)->LeastMoves, recipe.MinMoves - 4), budget);
         const int target = recipe.MinMoves + random.Below(recipe.MaxMoves - recipe.MinMoves + 1);
         const std::vector<std::vector<TCell>> stages = Stages(recipe, random);
         TGrid grid = WallGrid(recipe, random);
