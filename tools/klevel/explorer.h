@@ -68,8 +68,8 @@ constexpr std::uint8_t DoorEntered = 2; // a door that absorbed a ball
 template <int Words> class TExplorer {
 public:
     TExplorer(const TSlideBoard& board, const TBalls& balls, const TExploreOptions& options)
-        : Board_(board), Balls_(balls), Options_(options),
-          Count_(static_cast<int>(balls.Start.size())) {}
+        : FBoard(board), FBalls(balls), FOptions(options),
+          FCount(static_cast<int>(balls.Start.size())) {}
 
     TExploreEnd Run();
 
@@ -106,62 +106,62 @@ private:
                        std::uint8_t move);
     template <typename TSlots> void Grow(TSlots& slots, auto keyOf);
     void Prefetch(std::uint64_t hash) const {
-        if (Options_.WholeGraph)
-            __builtin_prefetch(&Slots_[hash & (Slots_.size() - 1)]);
+        if (FOptions.WholeGraph)
+            __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]);
         else
-            __builtin_prefetch(&KeySlots_[hash & (KeySlots_.size() - 1)]);
+            __builtin_prefetch(&FKeySlots[hash & (FKeySlots.size() - 1)]);
     }
     void MarkCells(TCell from, TPushDirection direction, TCell to);
 
-    const TSlideBoard& Board_;
-    const TBalls& Balls_;
-    TExploreOptions Options_;
-    int Count_;
+    const TSlideBoard& FBoard;
+    const TBalls& FBalls;
+    TExploreOptions FOptions;
+    int FCount;
     // The first win only: the state each state was reached from and the push that did it.
-    std::vector<std::uint32_t> Parent_;
-    std::vector<std::uint8_t> ParentMove_;
+    std::vector<std::uint32_t> FParent;
+    std::vector<std::uint8_t> FParentMove;
     // The whole graph's set: the key beside its index, so that a lookup costs one cache miss,
     // not two. The first win's: keys alone, half the size, since it never asks for an index.
     struct TSlot {
         TKey<Words> Key;
         std::uint32_t Index; // NoState for an empty slot
     };
-    std::vector<TSlot> Slots_;
-    std::vector<TKey<Words>> KeySlots_;
+    std::vector<TSlot> FSlots;
+    std::vector<TKey<Words>> FKeySlots;
     // The whole graph: where each depth's states begin, for Depth.
-    std::vector<std::uint32_t> DepthBegin_;
-    std::vector<bool> Marked_; // (from, direction, to) whose cells CellUse already has
+    std::vector<std::uint32_t> FDepthBegin;
+    std::vector<bool> FMarked; // (from, direction, to) whose cells CellUse already has
 };
 
 template <int Words>
 std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
                                      std::uint8_t move) {
-    if (!Options_.WholeGraph) {
-        if ((States.size() + 1) * 2 > KeySlots_.size())
-            Grow(KeySlots_, [](const TKey<Words>& held) -> const TKey<Words>& { return held; });
-        const std::size_t mask = KeySlots_.size() - 1;
+    if (!FOptions.WholeGraph) {
+        if ((States.size() + 1) * 2 > FKeySlots.size())
+            Grow(FKeySlots, [](const TKey<Words>& held) -> const TKey<Words>& { return held; });
+        const std::size_t mask = FKeySlots.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            TKey<Words>& held = KeySlots_[slot];
+            TKey<Words>& held = FKeySlots[slot];
             if (held.Empty()) {
-                if (States.size() >= Options_.MaxStates)
+                if (States.size() >= FOptions.MaxStates)
                     return NoState;
                 held = key;
                 States.push_back(key);
-                Parent_.push_back(from);
-                ParentMove_.push_back(move);
+                FParent.push_back(from);
+                FParentMove.push_back(move);
                 return static_cast<std::uint32_t>(States.size() - 1);
             }
             if (held == key)
                 return 0; // known already
         }
     }
-    if ((States.size() + 1) * 2 > Slots_.size())
-        Grow(Slots_, [](const TSlot& held) -> const TKey<Words>& { return held.Key; });
-    const std::size_t mask = Slots_.size() - 1;
+    if ((States.size() + 1) * 2 > FSlots.size())
+        Grow(FSlots, [](const TSlot& held) -> const TKey<Words>& { return held.Key; });
+    const std::size_t mask = FSlots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        TSlot& held = Slots_[slot];
+        TSlot& held = FSlots[slot];
         if (held.Index == NoState) {
-            if (States.size() >= std::min<std::size_t>(Options_.MaxStates, StateBits))
+            if (States.size() >= std::min<std::size_t>(FOptions.MaxStates, StateBits))
                 return NoState;
             held = {key, static_cast<std::uint32_t>(States.size())};
             States.push_back(key);
@@ -206,11 +206,11 @@ void TExplorer<Words>::MarkCells(TCell from, TPushDirection direction, TCell to)
     const std::size_t key =
         (from * DirectionCount + static_cast<std::size_t>(direction)) * (cells + 1) +
         (to == Absorbed ? cells : to);
-    if (Marked_[key])
+    if (FMarked[key])
         return;
-    Marked_[key] = true;
-    const int step = Board_.Offset(direction);
-    const int free = Board_.FreeCells(from, direction);
+    FMarked[key] = true;
+    const int step = FBoard.Offset(direction);
+    const int free = FBoard.FreeCells(from, direction);
     // An absorbed ball crosses every free cell of its ray into the door beyond them.
     const int last = to == Absorbed ? free + 1 : (static_cast<int>(to) - from) / step;
     for (int i = 0; i <= last; ++i)
@@ -220,18 +220,18 @@ void TExplorer<Words>::MarkCells(TCell from, TPushDirection direction, TCell to)
 }
 
 template <int Words> TExploreEnd TExplorer<Words>::Run() {
-    std::vector<TCell> current(Count_);
-    std::vector<TCell> next(Count_);
-    for (int i = 0; i < Count_; ++i)
-        current[i] = Balls_.Start[i].second;
-    if (Options_.WholeGraph) {
-        CellUse.assign(static_cast<std::size_t>(Board_.Width()) * Board_.Height(), 0);
-        Marked_.assign(CellUse.size() * DirectionCount * (CellUse.size() + 1), false);
+    std::vector<TCell> current(FCount);
+    std::vector<TCell> next(FCount);
+    for (int i = 0; i < FCount; ++i)
+        current[i] = FBalls.Start[i].second;
+    if (FOptions.WholeGraph) {
+        CellUse.assign(static_cast<std::size_t>(FBoard.Width()) * FBoard.Height(), 0);
+        FMarked.assign(CellUse.size() * DirectionCount * (CellUse.size() + 1), false);
         for (const TCell cell : current)
             CellUse[cell] |= CellCrossed;
-        DepthBegin_ = {0};
+        FDepthBegin = {0};
     }
-    const TKey<Words> start = Pack<Words>(current.data(), Count_);
+    const TKey<Words> start = Pack<Words>(current.data(), FCount);
     if (Find(start, Hash(start), NoState, 0) == NoState)
         return TExploreEnd::OverBudget;
     struct TSuccessor {
@@ -242,13 +242,13 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
     };
     std::vector<TSuccessor> successors;
     for (std::size_t head = 0; head < States.size(); ++head) {
-        if (Options_.WholeGraph) {
+        if (FOptions.WholeGraph) {
             EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
             // The states made from the first state of a depth are the first of the next.
-            if (head == DepthBegin_.back())
-                DepthBegin_.push_back(static_cast<std::uint32_t>(States.size()));
+            if (head == FDepthBegin.back())
+                FDepthBegin.push_back(static_cast<std::uint32_t>(States.size()));
         }
-        Unpack(States[head], current.data(), Count_);
+        Unpack(States[head], current.data(), FCount);
         const int live = static_cast<int>(std::count_if(
             current.begin(), current.end(), [](TCell cell) { return cell != Absorbed; }));
         if (live == 0) {
@@ -257,35 +257,35 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
         }
         successors.clear();
         bool won = false;
-        ForEachPush(Board_, Balls_, current.data(), Count_,
+        ForEachPush(FBoard, FBalls, current.data(), FCount,
                     [&](int slot, TPushDirection direction, TCell to, bool stoppedByBall) {
-                        if (won || (Options_.WithoutStoppers && stoppedByBall))
+                        if (won || (FOptions.WithoutStoppers && stoppedByBall))
                             return;
                         const auto move = static_cast<std::uint8_t>(slot * DirectionCount +
                                                                     static_cast<int>(direction));
                         if (to == Absorbed && live == 1 && StatesAtFirstWin == 0) {
                             StatesAtFirstWin = States.size();
-                            if (!Options_.WholeGraph) {
+                            if (!FOptions.WholeGraph) {
                                 // Found when made, one push deeper than head: no shorter win.
                                 WinningPath.emplace_back(static_cast<std::uint32_t>(head), move);
                                 won = true;
                                 return;
                             }
                         }
-                        if (Options_.WholeGraph)
+                        if (FOptions.WholeGraph)
                             MarkCells(current[slot], direction, to);
                         next = current;
                         next[slot] = to;
-                        Balls_.Resort(next.data(), slot);
-                        const TKey<Words> key = Pack<Words>(next.data(), Count_);
+                        FBalls.Resort(next.data(), slot);
+                        const TKey<Words> key = Pack<Words>(next.data(), FCount);
                         const std::uint32_t flags = (stoppedByBall ? StoppedByBall : 0) |
                                                     (to == Absorbed ? AbsorbedByDoor : 0);
                         successors.push_back({key, Hash(key), flags, move});
                         Prefetch(successors.back().Hash);
                     });
         if (won) {
-            for (std::uint32_t i = static_cast<std::uint32_t>(head); i != 0; i = Parent_[i])
-                WinningPath.emplace_back(Parent_[i], ParentMove_[i]);
+            for (std::uint32_t i = static_cast<std::uint32_t>(head); i != 0; i = FParent[i])
+                WinningPath.emplace_back(FParent[i], FParentMove[i]);
             std::reverse(WinningPath.begin(), WinningPath.end());
             return TExploreEnd::Won;
         }
@@ -295,20 +295,20 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
                                              static_cast<std::uint32_t>(head), successor.Move);
             if (index == NoState)
                 return TExploreEnd::OverBudget;
-            if (Options_.WholeGraph)
+            if (FOptions.WholeGraph)
                 EdgeTo.push_back(index | successor.Flags);
         }
     }
     // The graph is whole: no more lookups, so the set's memory goes to the depths and figures.
-    std::vector<TSlot>().swap(Slots_);
-    std::vector<TKey<Words>>().swap(KeySlots_);
-    std::vector<bool>().swap(Marked_);
-    if (Options_.WholeGraph) {
+    std::vector<TSlot>().swap(FSlots);
+    std::vector<TKey<Words>>().swap(FKeySlots);
+    std::vector<bool>().swap(FMarked);
+    if (FOptions.WholeGraph) {
         EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
-        DepthBegin_.push_back(static_cast<std::uint32_t>(States.size()));
+        FDepthBegin.push_back(static_cast<std::uint32_t>(States.size()));
         Depth.resize(States.size());
-        for (std::size_t d = 0; d + 1 < DepthBegin_.size(); ++d)
-            std::fill(Depth.begin() + DepthBegin_[d], Depth.begin() + DepthBegin_[d + 1],
+        for (std::size_t d = 0; d + 1 < FDepthBegin.size(); ++d)
+            std::fill(Depth.begin() + FDepthBegin[d], Depth.begin() + FDepthBegin[d + 1],
                       static_cast<std::uint32_t>(d));
     }
     return Won == NoState ? TExploreEnd::NoWin : TExploreEnd::Won;

@@ -33,16 +33,16 @@ template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>
 // splitmix64, with plain modulo, so the walks are the same with every standard library.
 class TWalkRandom {
 public:
-    explicit TWalkRandom(std::uint64_t seed) : State_(seed) {}
+    explicit TWalkRandom(std::uint64_t seed) : FState(seed) {}
     std::uint32_t Below(std::uint32_t n) {
-        std::uint64_t z = (State_ += 0x9E3779B97F4A7C15ull);
+        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return static_cast<std::uint32_t>((z ^ (z >> 31)) % n);
     }
 
 private:
-    std::uint64_t State_;
+    std::uint64_t FState;
 };
 
 template <int Words>

@@ -44,16 +44,16 @@ using TBoardKey = std::vector<std::pair<int, int>>;
 class TBruteForce {
 public:
     explicit TBruteForce(const TLevelDescription& level)
-        : Width_(level.MaxX + 1), Height_(level.MaxY + 1),
-          Kind_(static_cast<std::size_t>(Width_) * Height_, ' '), Color_(Kind_.size(), 0) {
+        : FWidth(level.MaxX + 1), FHeight(level.MaxY + 1),
+          FKind(static_cast<std::size_t>(FWidth) * FHeight, ' '), FColor(FKind.size(), 0) {
         for (const TLevelPiece& piece : level.Pieces) {
-            const int cell = piece.Y * Width_ + piece.X;
+            const int cell = piece.Y * FWidth + piece.X;
             if (piece.Kind == 'B') {
                 Start.push_back(cell);
                 BallColor.push_back(piece.ColorIndex);
             } else {
-                Kind_[cell] = piece.Kind;
-                Color_[cell] = piece.ColorIndex;
+                FKind[cell] = piece.Kind;
+                FColor[cell] = piece.ColorIndex;
             }
         }
         Explore();
@@ -86,20 +86,20 @@ public:
             return std::nullopt;
         TBrutePush push{ball,  direction, position[ball], position[ball], {position[ball]},
                         false, -1};
-        int x = position[ball] % Width_;
-        int y = position[ball] / Width_;
+        int x = position[ball] % FWidth;
+        int y = position[ball] / FWidth;
         for (;;) {
             const int nx = x + StepX[direction];
             const int ny = y + StepY[direction];
-            if (nx < 0 || ny < 0 || nx >= Width_ || ny >= Height_)
+            if (nx < 0 || ny < 0 || nx >= FWidth || ny >= FHeight)
                 break;
-            const int next = ny * Width_ + nx;
+            const int next = ny * FWidth + nx;
             const bool ballThere =
                 std::find(position.begin(), position.end(), next) != position.end();
-            if (ballThere || Kind_[next] != ' ') {
+            if (ballThere || FKind[next] != ' ') {
                 push.Path.push_back(next);
                 push.StoppedByBall = ballThere;
-                if (!ballThere && Kind_[next] == 'D' && Color_[next] == BallColor[ball]) {
+                if (!ballThere && FKind[next] == 'D' && FColor[next] == BallColor[ball]) {
                     push.To = -1;
                     push.Door = next;
                 }
@@ -128,9 +128,9 @@ public:
     }
 
     int ToWinFrom(const TPosition& position) const { return ToWin.at(Key(position)); }
-    bool Floor(int cell) const { return Kind_[cell] == ' '; }
-    bool Door(int cell) const { return Kind_[cell] == 'D'; }
-    int Cells() const { return Width_ * Height_; }
+    bool Floor(int cell) const { return FKind[cell] == ' '; }
+    bool Door(int cell) const { return FKind[cell] == 'D'; }
+    int Cells() const { return FWidth * FHeight; }
 
     // The pushes one ball needs into a door of its colour, the others frozen.
     int DistanceAlone(TPosition position, int ball) const {
@@ -187,9 +187,9 @@ private:
         }
     }
 
-    int Width_, Height_;
-    std::vector<char> Kind_; // ' ', 'W' or 'D' per cell
-    std::vector<int> Color_;
+    int FWidth, FHeight;
+    std::vector<char> FKind; // ' ', 'W' or 'D' per cell
+    std::vector<int> FColor;
 };
 
 // One shortest solution: the positions before each push, and the pushes.
@@ -490,16 +490,16 @@ void PrintTo(const TFigureCase& figure, std::ostream* out) {
 class FigureTest : public testing::TestWithParam<TFigureCase> {
 protected:
     static void SetUpTestSuite() {
-        Boards_ = RandomBoards();
-        for (const TLevelDescription& level : Boards_)
-            Listed_.push_back(Brute(level, TFigureOptions{}.WalkLengthFactor));
+        FBoards = RandomBoards();
+        for (const TLevelDescription& level : FBoards)
+            FListed.push_back(Brute(level, TFigureOptions{}.WalkLengthFactor));
     }
-    static std::vector<TLevelDescription> Boards_;
-    static std::vector<TBruteFigures> Listed_;
+    static std::vector<TLevelDescription> FBoards;
+    static std::vector<TBruteFigures> FListed;
 };
 
-std::vector<TLevelDescription> FigureTest::Boards_;
-std::vector<TBruteFigures> FigureTest::Listed_;
+std::vector<TLevelDescription> FigureTest::FBoards;
+std::vector<TBruteFigures> FigureTest::FListed;
 
 std::string Describe(const TLevelDescription& level) {
     std::vector<std::string> rows(level.MaxY + 1, std::string(2 * (level.MaxX + 1), ' '));
@@ -516,12 +516,12 @@ std::string Describe(const TLevelDescription& level) {
 // The explored figure equals the brute force's on every board, and the boards show it at
 // more than one value, so that a figure stuck at one value is not passed for want of cases.
 TEST_P(FigureTest, MatchesTheBruteForce) {
-    ASSERT_GE(Boards_.size(), 100u);
+    ASSERT_GE(FBoards.size(), 100u);
     std::set<double> values;
-    for (std::size_t i = 0; i < Boards_.size(); ++i) {
-        const TLevelFigures explored = Measure(Boards_[i]);
-        const double expected = GetParam().Listed(Listed_[i]);
-        EXPECT_NEAR(GetParam().Explored(explored), expected, 1e-12) << Describe(Boards_[i]);
+    for (std::size_t i = 0; i < FBoards.size(); ++i) {
+        const TLevelFigures explored = Measure(FBoards[i]);
+        const double expected = GetParam().Listed(FListed[i]);
+        EXPECT_NEAR(GetParam().Explored(explored), expected, 1e-12) << Describe(FBoards[i]);
         values.insert(expected);
     }
     EXPECT_GE(values.size(), 2u) << "every board has the same " << GetParam().Name;

@@ -16,14 +16,14 @@ namespace klevel {
 class TLevelError : public std::runtime_error {
 public:
     TLevelError(const std::string& message, int line, int column)
-        : std::runtime_error(message), Line_(line), Column_(column) {}
+        : std::runtime_error(message), FLine(line), FColumn(column) {}
 
-    int Line() const { return Line_; }
-    int Column() const { return Column_; }
+    int Line() const { return FLine; }
+    int Column() const { return FColumn; }
 
 private:
-    int Line_;
-    int Column_;
+    int FLine;
+    int FColumn;
 };
 
 // Throws TLevelError carrying the reader's own message.

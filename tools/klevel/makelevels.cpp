@@ -62,13 +62,13 @@ struct TRecipe {
 
 class TRandom {
 public:
-    explicit TRandom(std::uint64_t seed) : Engine_(seed) {}
+    explicit TRandom(std::uint64_t seed) : FEngine(seed) {}
     // Plain modulo so the levels do not depend on the standard library's distributions.
-    int Below(int n) { return static_cast<int>(Engine_() % static_cast<std::uint64_t>(n)); }
-    double Unit() { return static_cast<double>(Engine_() >> 11) / 9007199254740992.0; }
+    int Below(int n) { return static_cast<int>(FEngine() % static_cast<std::uint64_t>(n)); }
+    double Unit() { return static_cast<double>(FEngine() >> 11) / 9007199254740992.0; }
 
 private:
-    std::mt19937_64 Engine_;
+    std::mt19937_64 FEngine;
 };
 
 // The band's cap on the random pusher, in walks of the sample that may win.

@@ -74,13 +74,13 @@ struct TOptimalFigures {
 template <int Words> class TOptimalAnalysis {
 public:
     TOptimalAnalysis(const TSlideBoard& board, const TBalls& balls, const TExplorer<Words>& graph)
-        : Board_(board), Balls_(balls), Graph_(graph), Count_(static_cast<int>(balls.Start.size())),
-          Length_(graph.Depth[graph.Won]) {
-        Index_.assign(graph.States.size(), NoState);
+        : FBoard(board), FBalls(balls), FGraph(graph), FCount(static_cast<int>(balls.Start.size())),
+          FLength(graph.Depth[graph.Won]) {
+        FIndex.assign(graph.States.size(), NoState);
         for (std::uint32_t s = 0; s < graph.States.size(); ++s)
             if (OnShortestSolution(s)) {
-                Index_[s] = static_cast<std::uint32_t>(Optimal_.size());
-                Optimal_.push_back(s);
+                FIndex[s] = static_cast<std::uint32_t>(FOptimal.size());
+                FOptimal.push_back(s);
             }
     }
 
@@ -95,15 +95,15 @@ public:
 
 private:
     bool OnShortestSolution(std::uint32_t s) const {
-        const std::uint32_t toWin = Graph_.DistanceToWin[s];
-        return toWin != NoState && Graph_.Depth[s] + toWin == Length_;
+        const std::uint32_t toWin = FGraph.DistanceToWin[s];
+        return toWin != NoState && FGraph.Depth[s] + toWin == FLength;
     }
     bool OptimalEdge(std::uint32_t s, std::uint32_t e) const {
-        return Graph_.DistanceToWin[Target(Graph_.EdgeTo[e])] + 1 == Graph_.DistanceToWin[s];
+        return FGraph.DistanceToWin[Target(FGraph.EdgeTo[e])] + 1 == FGraph.DistanceToWin[s];
     }
     std::vector<TCell> Cells(std::uint32_t s) const {
-        std::vector<TCell> cells(Count_);
-        Unpack(Graph_.States[s], cells.data(), Count_);
+        std::vector<TCell> cells(FCount);
+        Unpack(FGraph.States[s], cells.data(), FCount);
         return cells;
     }
 
@@ -112,12 +112,12 @@ private:
     std::vector<TPushPath> OptimalPushes(std::uint32_t s) const {
         const std::vector<TCell> cells = Cells(s);
         std::vector<TPushPath> pushes;
-        std::uint32_t e = Graph_.EdgeBegin[s];
-        ForEachPush(Board_, Balls_, cells.data(), Count_,
+        std::uint32_t e = FGraph.EdgeBegin[s];
+        ForEachPush(FBoard, FBalls, cells.data(), FCount,
                     [&](int slot, TPushDirection direction, TCell to, bool) {
                         if (OptimalEdge(s, e))
                             pushes.push_back({e, slot, direction, cells[slot], to,
-                                              PathOf(Board_, cells[slot], direction, to)});
+                                              PathOf(FBoard, cells[slot], direction, to)});
                         ++e;
                     });
         return pushes;
@@ -127,7 +127,7 @@ private:
     // Unreachable when it never gets in.
     static constexpr int Unreachable = std::numeric_limits<int>::max();
     int DistanceAlone(std::vector<TCell> cells, int slot, TCell from) const {
-        std::vector<int> seen(static_cast<std::size_t>(Board_.Width()) * Board_.Height(), -1);
+        std::vector<int> seen(static_cast<std::size_t>(FBoard.Width()) * FBoard.Height(), -1);
         std::vector<TCell> layer{from};
         seen[from] = 0;
         for (int pushes = 1; !layer.empty(); ++pushes) {
@@ -136,7 +136,7 @@ private:
                 cells[slot] = at;
                 for (int d = 0; d < DirectionCount; ++d) {
                     const TCell to =
-                        Board_.Slide(cells.data(), Count_, at, Balls_.Start[slot].first,
+                        FBoard.Slide(cells.data(), FCount, at, FBalls.Start[slot].first,
                                      static_cast<TPushDirection>(d));
                     if (to == Absorbed)
                         return pushes;
@@ -162,23 +162,23 @@ private:
     // shortest longest run of pushes that end against no ball from position i on, with r such
     // pushes made just before it.
     void MeasurePaths(TOptimalFigures& figures) const {
-        const std::size_t n = Optimal_.size();
+        const std::size_t n = FOptimal.size();
         std::vector<int> decisions(n, 0), stoppers(n, 0), counter(n, 0);
-        const std::size_t runs = Length_ + 1;
+        const std::size_t runs = FLength + 1;
         std::vector<int> walk(n * runs, 0);
         for (std::size_t i = n; i-- > 0;) {
-            const std::uint32_t s = Optimal_[i];
-            if (s == Graph_.Won) {
+            const std::uint32_t s = FOptimal[i];
+            if (s == FGraph.Won) {
                 for (std::size_t r = 0; r < runs; ++r)
                     walk[i * runs + r] = static_cast<int>(r);
                 continue;
             }
-            const std::uint32_t begin = Graph_.EdgeBegin[s];
-            const std::uint32_t pushes = Graph_.EdgeBegin[s + 1] - begin;
+            const std::uint32_t begin = FGraph.EdgeBegin[s];
+            const std::uint32_t pushes = FGraph.EdgeBegin[s + 1] - begin;
             std::uint32_t optimal = 0, fatal = 0;
             for (std::uint32_t e = begin; e < begin + pushes; ++e) {
                 optimal += OptimalEdge(s, e);
-                fatal += Graph_.DistanceToWin[Target(Graph_.EdgeTo[e])] == NoState;
+                fatal += FGraph.DistanceToWin[Target(FGraph.EdgeTo[e])] == NoState;
             }
             const bool decision = pushes >= 2 && (3 * optimal <= pushes || 2 * fatal >= pushes);
             const std::vector<TCell> cells = Cells(s);
@@ -186,13 +186,13 @@ private:
             int bestStoppers = bestDecisions;
             int bestCounter = bestDecisions;
             // Only runs that fit before this position: at most its depth pushes came before.
-            const std::size_t before = Graph_.Depth[s] + 1;
+            const std::size_t before = FGraph.Depth[s] + 1;
             for (std::size_t r = 0; r < before; ++r)
                 walk[i * runs + r] = std::numeric_limits<int>::max();
             for (const TPushPath& push : OptimalPushes(s)) {
-                const std::uint32_t t = Index_[Target(Graph_.EdgeTo[push.Edge])];
+                const std::uint32_t t = FIndex[Target(FGraph.EdgeTo[push.Edge])];
                 bestDecisions = std::min(bestDecisions, decisions[t]);
-                const bool stopped = (Graph_.EdgeTo[push.Edge] & StoppedByBall) != 0;
+                const bool stopped = (FGraph.EdgeTo[push.Edge] & StoppedByBall) != 0;
                 for (std::size_t r = 0; r < before; ++r) {
                     // A push against a ball ends the walk that led here; any other push
                     // lengthens it.
@@ -220,19 +220,19 @@ private:
     // counts are taken modulo 2^128, exact while the shortest solutions stay below that. The
     // fewest rounds of independent pushes to the win are the shortest longest chain.
     void MeasurePlans(TOptimalFigures& figures) const {
-        const std::size_t n = Optimal_.size();
+        const std::size_t n = FOptimal.size();
         std::vector<TWide> plans(n, 0), sequences(n, 0);
         std::vector<int> rounds(n, 0);
         constexpr TWide Most = ~TWide{0};
         for (std::size_t i = n; i-- > 0;) {
-            const std::uint32_t s = Optimal_[i];
-            if (s == Graph_.Won) {
+            const std::uint32_t s = FOptimal[i];
+            if (s == FGraph.Won) {
                 plans[i] = sequences[i] = 1;
                 continue;
             }
             const std::vector<TPushPath> pushes = OptimalPushes(s);
             for (const TPushPath& push : pushes) {
-                const TWide more = sequences[Index_[Target(Graph_.EdgeTo[push.Edge])]];
+                const TWide more = sequences[FIndex[Target(FGraph.EdgeTo[push.Edge])]];
                 sequences[i] = sequences[i] > Most - more ? Most : sequences[i] + more;
             }
             TWide sum = 0;
@@ -255,12 +255,12 @@ private:
                         fits = fits && Independent(pushes[taken], pushes[k]);
                     if (!fits)
                         continue;
-                    const std::uint32_t at = frame.Size == 0 ? Target(Graph_.EdgeTo[pushes[k].Edge])
+                    const std::uint32_t at = frame.Size == 0 ? Target(FGraph.EdgeTo[pushes[k].Edge])
                                                              : Follow(frame.At, pushes[k]);
-                    if (at == NoState || Graph_.DistanceToWin[at] == NoState ||
-                        Graph_.DistanceToWin[at] + frame.Size + 1 != Graph_.DistanceToWin[s])
+                    if (at == NoState || FGraph.DistanceToWin[at] == NoState ||
+                        FGraph.DistanceToWin[at] + frame.Size + 1 != FGraph.DistanceToWin[s])
                         continue; // leaves the shortest solutions, and so would every larger set
-                    const std::uint32_t t = Index_[at];
+                    const std::uint32_t t = FIndex[at];
                     if (frame.Size % 2 == 0)
                         sum += plans[t];
                     else
@@ -284,12 +284,12 @@ private:
     // The position after `push`, made from `at` where it is still the same push.
     std::uint32_t Follow(std::uint32_t at, const TPushPath& push) const {
         const std::vector<TCell> cells = Cells(at);
-        std::uint32_t e = Graph_.EdgeBegin[at];
+        std::uint32_t e = FGraph.EdgeBegin[at];
         std::uint32_t found = NoState;
-        ForEachPush(Board_, Balls_, cells.data(), Count_,
+        ForEachPush(FBoard, FBalls, cells.data(), FCount,
                     [&](int slot, TPushDirection direction, TCell, bool) {
                         if (cells[slot] == push.From && direction == push.Direction)
-                            found = Target(Graph_.EdgeTo[e]);
+                            found = Target(FGraph.EdgeTo[e]);
                         ++e;
                     });
         return found; // never NoState: an independent push moves the same way
@@ -299,17 +299,17 @@ private:
     // solution, before none can ever be absorbed again. A dead end absorbs at least v more
     // when it reaches a push that absorbs a ball into a dead end that absorbs at least v - 1.
     int HiddenDeadEnd() const {
-        const std::size_t count = Graph_.States.size();
+        const std::size_t count = FGraph.States.size();
         std::vector<std::uint8_t> absorbs(count, 0);
-        auto dead = [&](std::uint32_t s) { return Graph_.DistanceToWin[s] == NoState; };
-        for (int v = 1; v <= Count_; ++v) {
+        auto dead = [&](std::uint32_t s) { return FGraph.DistanceToWin[s] == NoState; };
+        for (int v = 1; v <= FCount; ++v) {
             std::vector<std::uint32_t> queue;
             for (std::uint32_t s = 0; s < count; ++s) {
                 if (!dead(s) || absorbs[s] >= v)
                     continue;
-                for (std::uint32_t e = Graph_.EdgeBegin[s]; e < Graph_.EdgeBegin[s + 1]; ++e)
-                    if ((Graph_.EdgeTo[e] & AbsorbedByDoor) &&
-                        absorbs[Target(Graph_.EdgeTo[e])] >= v - 1) {
+                for (std::uint32_t e = FGraph.EdgeBegin[s]; e < FGraph.EdgeBegin[s + 1]; ++e)
+                    if ((FGraph.EdgeTo[e] & AbsorbedByDoor) &&
+                        absorbs[Target(FGraph.EdgeTo[e])] >= v - 1) {
                         queue.push_back(s);
                         break;
                     }
@@ -320,9 +320,9 @@ private:
                 absorbs[s] = static_cast<std::uint8_t>(v);
             for (std::size_t head = 0; head < queue.size(); ++head) {
                 const std::uint32_t at = queue[head];
-                for (std::uint32_t e = Graph_.ReverseBegin[at]; e < Graph_.ReverseBegin[at + 1];
+                for (std::uint32_t e = FGraph.ReverseBegin[at]; e < FGraph.ReverseBegin[at + 1];
                      ++e) {
-                    const std::uint32_t from = Graph_.ReverseFrom[e];
+                    const std::uint32_t from = FGraph.ReverseFrom[e];
                     if (dead(from) && absorbs[from] < v) {
                         absorbs[from] = static_cast<std::uint8_t>(v);
                         queue.push_back(from);
@@ -331,10 +331,10 @@ private:
             }
         }
         int most = 0;
-        for (const std::uint32_t s : Optimal_)
-            for (std::uint32_t e = Graph_.EdgeBegin[s]; e < Graph_.EdgeBegin[s + 1]; ++e)
-                if (dead(Target(Graph_.EdgeTo[e])))
-                    most = std::max<int>(most, absorbs[Target(Graph_.EdgeTo[e])]);
+        for (const std::uint32_t s : FOptimal)
+            for (std::uint32_t e = FGraph.EdgeBegin[s]; e < FGraph.EdgeBegin[s + 1]; ++e)
+                if (dead(Target(FGraph.EdgeTo[e])))
+                    most = std::max<int>(most, absorbs[Target(FGraph.EdgeTo[e])]);
         return most;
     }
 
@@ -344,9 +344,9 @@ private:
     // any way on) are what the push's path may touch.
     int IndependentGroups() const {
         constexpr int MostNamed = 10; // six bits a ball in a 64-bit name
-        if (Count_ > MostNamed)
+        if (FCount > MostNamed)
             return 0;
-        const int words = (Board_.Width() * Board_.Height() + 63) / 64;
+        const int words = (FBoard.Width() * FBoard.Height() + 63) / 64;
         struct TNode {
             std::uint32_t State;
             std::uint64_t Names;
@@ -360,7 +360,7 @@ private:
         std::unordered_map<std::pair<std::uint32_t, std::uint64_t>, std::uint32_t, TKeyHash> known;
         auto name = [&](const std::vector<int>& names) {
             std::uint64_t packed = 0;
-            for (int i = 0; i < Count_; ++i)
+            for (int i = 0; i < FCount; ++i)
                 packed |= std::uint64_t(names[i]) << (6 * i);
             return packed;
         };
@@ -373,7 +373,7 @@ private:
             std::vector<TCell> Path;
         };
         std::vector<TStep> steps;
-        std::vector<int> start(Count_);
+        std::vector<int> start(FCount);
         std::iota(start.begin(), start.end(), 0);
         nodes.push_back({0, name(start)});
         known[{0, nodes[0].Names}] = 0;
@@ -382,13 +382,13 @@ private:
             const std::vector<TCell> cells = Cells(node.State);
             for (const TPushPath& push : OptimalPushes(node.State)) {
                 std::vector<TCell> next = cells;
-                std::vector<int> names(Count_);
-                for (int i = 0; i < Count_; ++i)
+                std::vector<int> names(FCount);
+                for (int i = 0; i < FCount; ++i)
                     names[i] = nameOf(node.Names, i);
                 const int ball = names[push.Slot];
                 next[push.Slot] = push.To;
                 // The same swaps as TBalls::Resort, on the names too.
-                const auto [first, end] = Balls_.GroupOf[push.Slot];
+                const auto [first, end] = FBalls.GroupOf[push.Slot];
                 for (int i = push.Slot; i > first && next[i - 1] > next[i]; --i) {
                     std::swap(next[i - 1], next[i]);
                     std::swap(names[i - 1], names[i]);
@@ -403,7 +403,7 @@ private:
                 while (absorbedFrom > first && next[absorbedFrom - 1] == Absorbed)
                     --absorbedFrom;
                 std::sort(names.begin() + absorbedFrom, names.begin() + end);
-                const std::pair key{Target(Graph_.EdgeTo[push.Edge]), name(names)};
+                const std::pair key{Target(FGraph.EdgeTo[push.Edge]), name(names)};
                 auto [where, added] =
                     known.try_emplace(key, static_cast<std::uint32_t>(nodes.size()));
                 if (added)
@@ -413,12 +413,12 @@ private:
         }
         // Rest cells per node and ball: before (on some way from the start) and after (on some
         // way to the win). Nodes were numbered in breadth-first order, every step one deeper.
-        const std::size_t stride = static_cast<std::size_t>(Count_) * words;
+        const std::size_t stride = static_cast<std::size_t>(FCount) * words;
         std::vector<std::uint64_t> before(nodes.size() * stride, 0),
             after(nodes.size() * stride, 0);
         auto mark = [&](std::vector<std::uint64_t>& sets, std::uint32_t node) {
             const std::vector<TCell> cells = Cells(nodes[node].State);
-            for (int slot = 0; slot < Count_; ++slot)
+            for (int slot = 0; slot < FCount; ++slot)
                 if (cells[slot] != Absorbed)
                     sets[node * stride + nameOf(nodes[node].Names, slot) * words +
                          cells[slot] / 64] |= std::uint64_t{1} << (cells[slot] % 64);
@@ -433,7 +433,7 @@ private:
         for (std::size_t i = steps.size(); i-- > 0;)
             for (std::size_t w = 0; w < stride; ++w)
                 after[steps[i].From * stride + w] |= after[steps[i].To * stride + w];
-        std::vector<int> group(Count_);
+        std::vector<int> group(FCount);
         std::iota(group.begin(), group.end(), 0);
         auto root = [&](int b) {
             while (group[b] != b)
@@ -441,7 +441,7 @@ private:
             return b;
         };
         for (const TStep& step : steps)
-            for (int other = 0; other < Count_; ++other) {
+            for (int other = 0; other < FCount; ++other) {
                 if (other == step.Ball || root(other) == root(step.Ball))
                     continue;
                 for (const TCell cell : step.Path) {
@@ -454,18 +454,18 @@ private:
                 }
             }
         int groups = 0;
-        for (int b = 0; b < Count_; ++b)
+        for (int b = 0; b < FCount; ++b)
             groups += root(b) == b;
         return groups;
     }
 
-    const TSlideBoard& Board_;
-    const TBalls& Balls_;
-    const TExplorer<Words>& Graph_;
-    int Count_;
-    std::uint32_t Length_;
-    std::vector<std::uint32_t> Optimal_; // positions on shortest solutions, breadth-first order
-    std::vector<std::uint32_t> Index_;   // a position's place in Optimal_, or NoState
+    const TSlideBoard& FBoard;
+    const TBalls& FBalls;
+    const TExplorer<Words>& FGraph;
+    int FCount;
+    std::uint32_t FLength;
+    std::vector<std::uint32_t> FOptimal; // positions on shortest solutions, breadth-first order
+    std::vector<std::uint32_t> FIndex;   // a position's place in FOptimal, or NoState
 };
 
 } // namespace klevel::detail

@@ -4,7 +4,7 @@
 namespace klevel {
 
 TPushRules::TPushRules(const TLevelDescription& level)
-    : Board_(std::make_unique<detail::TSlideBoard>(level)) {}
+    : FBoard(std::make_unique<detail::TSlideBoard>(level)) {}
 
 TPushRules::~TPushRules() = default;
 
@@ -12,17 +12,17 @@ bool TPushRules::Push(std::vector<TBallAt>& balls, std::size_t ball,
                       TPushDirection direction) const {
     std::vector<detail::TCell> cells;
     for (const TBallAt& at : balls)
-        cells.push_back(Board_->CellAt(at.X, at.Y));
+        cells.push_back(FBoard->CellAt(at.X, at.Y));
     const detail::TCell from = cells.at(ball);
-    const detail::TCell to = Board_->Slide(cells.data(), static_cast<int>(cells.size()), from,
+    const detail::TCell to = FBoard->Slide(cells.data(), static_cast<int>(cells.size()), from,
                                            balls[ball].ColorIndex, direction);
     if (to == from)
         return false;
     if (to == detail::Absorbed) {
         balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(ball));
     } else {
-        balls[ball].X = Board_->XOf(to);
-        balls[ball].Y = Board_->YOf(to);
+        balls[ball].X = FBoard->XOf(to);
+        balls[ball].Y = FBoard->YOf(to);
     }
     return true;
 }

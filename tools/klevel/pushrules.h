@@ -28,7 +28,7 @@ public:
     bool Push(std::vector<TBallAt>& balls, std::size_t ball, TPushDirection direction) const;
 
 private:
-    std::unique_ptr<detail::TSlideBoard> Board_;
+    std::unique_ptr<detail::TSlideBoard> FBoard;
 };
 
 } // namespace klevel

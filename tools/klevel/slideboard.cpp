@@ -6,17 +6,17 @@
 namespace klevel::detail {
 
 TSlideBoard::TSlideBoard(const TLevelDescription& level)
-    : Width_(level.MaxX + 1), Height_(level.MaxY + 1) {
+    : FWidth(level.MaxX + 1), FHeight(level.MaxY + 1) {
     if (level.MaxX < 0 || level.MaxY < 0)
         throw std::invalid_argument("the board has no cells");
-    if (static_cast<long>(Width_) * Height_ >= Absorbed || Width_ > 256 || Height_ > 256)
+    if (static_cast<long>(FWidth) * FHeight >= Absorbed || FWidth > 256 || FHeight > 256)
         throw std::invalid_argument("the board is too large for the solver (at most " +
                                     std::to_string(Absorbed - 1) + " cells, 256 columns or rows)");
     constexpr int Empty = -2;
     constexpr int Wall = -3;
-    std::vector<int> content(static_cast<std::size_t>(Width_) * Height_, Empty);
+    std::vector<int> content(static_cast<std::size_t>(FWidth) * FHeight, Empty);
     for (const TLevelPiece& piece : level.Pieces) {
-        if (piece.X < 0 || piece.X >= Width_ || piece.Y < 0 || piece.Y >= Height_)
+        if (piece.X < 0 || piece.X >= FWidth || piece.Y < 0 || piece.Y >= FHeight)
             throw std::invalid_argument("a piece lies outside the board");
         if (piece.Kind == 'W')
             content[CellAt(piece.X, piece.Y)] = Wall;
@@ -25,18 +25,18 @@ TSlideBoard::TSlideBoard(const TLevelDescription& level)
     }
     static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
     static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
-    Rays_.resize(content.size() * DirectionCount);
-    for (int cell = 0; cell < Width_ * Height_; ++cell) {
-        Column_.push_back(static_cast<std::uint8_t>(cell % Width_));
-        Row_.push_back(static_cast<std::uint8_t>(cell / Width_));
+    FRays.resize(content.size() * DirectionCount);
+    for (int cell = 0; cell < FWidth * FHeight; ++cell) {
+        FColumn.push_back(static_cast<std::uint8_t>(cell % FWidth));
+        FRow.push_back(static_cast<std::uint8_t>(cell / FWidth));
     }
-    for (int y = 0; y < Height_; ++y) {
-        for (int x = 0; x < Width_; ++x) {
+    for (int y = 0; y < FHeight; ++y) {
+        for (int x = 0; x < FWidth; ++x) {
             for (int d = 0; d < DirectionCount; ++d) {
                 TRay ray{0, NoDoor};
                 int cx = x + StepX[d];
                 int cy = y + StepY[d];
-                while (cx >= 0 && cx < Width_ && cy >= 0 && cy < Height_) {
+                while (cx >= 0 && cx < FWidth && cy >= 0 && cy < FHeight) {
                     const int here = content[CellAt(cx, cy)];
                     if (here != Empty) {
                         ray.DoorColor = here == Wall ? NoDoor : here;
@@ -46,7 +46,7 @@ TSlideBoard::TSlideBoard(const TLevelDescription& level)
                     cx += StepX[d];
                     cy += StepY[d];
                 }
-                Rays_[CellAt(x, y) * DirectionCount + d] = ray;
+                FRays[CellAt(x, y) * DirectionCount + d] = ray;
             }
         }
     }
@@ -54,7 +54,7 @@ TSlideBoard::TSlideBoard(const TLevelDescription& level)
 
 TCell TSlideBoard::Slide(const TCell* balls, int ballCount, TCell from, int color,
                          TPushDirection direction, bool* stoppedByBall) const {
-    const TRay& ray = Rays_[from * DirectionCount + static_cast<int>(direction)];
+    const TRay& ray = FRays[from * DirectionCount + static_cast<int>(direction)];
     const int fromX = XOf(from);
     const int fromY = YOf(from);
     // Only a ball nearer than the static obstacle matters; it stops the slide just before it.
@@ -96,9 +96,9 @@ TCell TSlideBoard::Slide(const TCell* balls, int ballCount, TCell from, int colo
     case TPushDirection::Right:
         return static_cast<TCell>(from + cells);
     case TPushDirection::Up:
-        return static_cast<TCell>(from - cells * Width_);
+        return static_cast<TCell>(from - cells * FWidth);
     case TPushDirection::Down:
-        return static_cast<TCell>(from + cells * Width_);
+        return static_cast<TCell>(from + cells * FWidth);
     }
     return from;
 }

@@ -27,21 +27,21 @@ public:
     // Throws std::invalid_argument for a board the solver cannot hold.
     explicit TSlideBoard(const TLevelDescription& level);
 
-    int Width() const { return Width_; }
-    int Height() const { return Height_; }
-    TCell CellAt(int x, int y) const { return static_cast<TCell>(y * Width_ + x); }
-    int XOf(TCell cell) const { return Column_[cell]; }
-    int YOf(TCell cell) const { return Row_[cell]; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    TCell CellAt(int x, int y) const { return static_cast<TCell>(y * FWidth + x); }
+    int XOf(TCell cell) const { return FColumn[cell]; }
+    int YOf(TCell cell) const { return FRow[cell]; }
 
     // The step from one cell to the next in a direction, and how many cells a ball can pass
     // from `from` before the wall, the edge or the door ahead, other balls left aside.
     int Offset(TPushDirection direction) const {
         static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
         static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
-        return StepY[static_cast<int>(direction)] * Width_ + StepX[static_cast<int>(direction)];
+        return StepY[static_cast<int>(direction)] * FWidth + StepX[static_cast<int>(direction)];
     }
     int FreeCells(TCell from, TPushDirection direction) const {
-        return Rays_[from * DirectionCount + static_cast<int>(direction)].FreeCells;
+        return FRays[from * DirectionCount + static_cast<int>(direction)].FreeCells;
     }
 
     // Where the ball at `from` ends when pushed: a cell, Absorbed, or `from` itself when the
@@ -51,12 +51,12 @@ public:
                 bool* stoppedByBall = nullptr) const;
 
 private:
-    int Width_;
-    int Height_;
-    std::vector<TRay> Rays_; // DirectionCount per cell
+    int FWidth;
+    int FHeight;
+    std::vector<TRay> FRays; // DirectionCount per cell
     // Tables rather than division: Slide asks for every other ball's column and row.
-    std::vector<std::uint8_t> Column_;
-    std::vector<std::uint8_t> Row_;
+    std::vector<std::uint8_t> FColumn;
+    std::vector<std::uint8_t> FRow;
 };
 
 } // namespace klevel::detail
