@@ -171,6 +171,8 @@ public:
     int32_t MaxY() const { return FMaxY; }
     void SetMaxX(int32_t Value);
     void SetMaxY(int32_t Value);
+    // Both at once, with one sizing of the widget.
+    void SetExtent(int32_t AMaxX, int32_t AMaxY);
 
     const TObjectList<TGamePoint>& Points() const { return FPoints; }
     TSelection* Selection() const { return FSelection; }

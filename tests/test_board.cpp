@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWidget>
 
 #include <climits>
 #include <sys/stat.h>
@@ -138,6 +139,19 @@ protected:
 private:
     TGame* FGame;
     TRemovals& FRemovals;
+};
+
+// Counts the resizes a widget is sent.
+class TResizeCount : public QObject {
+public:
+    explicit TResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == QEvent::Resize;
+        return false;
+    }
 };
 
 } // namespace
@@ -533,6 +547,33 @@ private slots:
             QCOMPARE(reading.MaxX, maxX);
             QCOMPARE(reading.MaxY, maxY);
         }
+    }
+
+    // A shown board's widget is sized once a load, when its cells have been read, also when
+    // the load fails: sized cell by cell, a row of 838,858 empty cells took seconds and some
+    // 200 MB (bench_level --peak widest, tallest).
+    void aLoadSizesTheShownBoardOnce_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a level") << QByteArray("W0W0W0\nB1    D1\n\n  ") << QSize(80, 80);
+        QTest::newRow("a bad digit") << QByteArray("W0W0W0\nB1  Bx  W0") << QSize(60, 40);
+        QTest::newRow("a line too long") << QByteArray("B1") + QByteArray(2 * MaxLevelCells, ' ')
+                                         << QSize(20 * MaxLevelCells, 20);
+    }
+    void aLoadSizesTheShownBoardOnce() {
+        QFETCH(QByteArray, text);
+        QFETCH(QSize, size);
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase1.gme"), text);
+        TGameFile game(nullptr);
+        game.Clear();
+        game.SetVisible(true);
+        QVERIFY(QTest::qWaitForWindowExposed(game.Handle()));
+        TResizeCount resizes(game.Handle());
+        ErrorOf([&] { game.LoadFromFile(QStringLiteral("Fase1.gme")); });
+        QCOMPARE(resizes.Count, 1);
+        QCOMPARE(game.BoundsRect().size(), size);
+        QCOMPARE(game.Handle()->size(), size);
     }
 
     void unopenableFileLeavesAnEmptyBoard_data() {
