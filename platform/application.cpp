@@ -96,8 +96,10 @@ void TApplication::ShowException(const std::exception& error) {
     }
     // A close request that came while the failed handler ran would be dropped behind the box,
     // as a window under a modal one refuses to close. What waits is handled first, as it would
-    // have been had the handler succeeded, and once the run is ending no box comes up.
-    ProcessMessages();
+    // have been had the handler succeeded, and once the run is ending no box comes up. The
+    // player's keys and clicks among it are dropped, as the box would drop them: let in, they
+    // moved a ball or opened the level choice before the failure was shown.
+    ProcessMessagesWithoutInput();
     if (FTerminated)
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,

@@ -7,11 +7,16 @@
 #include "exgamefile.h"
 #include "filestream.h"
 
+#include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <random>
@@ -168,6 +173,55 @@ private slots:
         Key(Qt::Key_F2);
         QCOMPARE(errors.Messages, QStringList{OpenError(tried, "No such file or directory")});
         QCOMPARE(Game()->Points().Count(), 0);
+    }
+
+    // A failure reported while the player's keys still wait among the events: the box comes
+    // first, and those keys are dropped, as the level choice drops them, instead of moving the
+    // ball or opening another window ahead of it. A close request among them is still let in.
+    void theErrorBoxTakesNoInputQueuedBeforeIt_data() {
+        QTest::addColumn<bool>("closeToo");
+        QTest::newRow("keys") << false;
+        QTest::newRow("keys and a close request") << true;
+    }
+    void theErrorBoxTakesNoInputQueuedBeforeIt() {
+        QFETCH(bool, closeToo);
+        FDir->Write(QStringLiteral("Fase2.gme"), "B1          W0\n");
+        StartWindow();
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        const TBall* ball = Game()->Selection()->Ball();
+        QVERIFY(ball);
+        // Every window that comes up, with where the ball stood then; each is closed again.
+        QStringList seen;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen << modal->windowTitle() + QStringLiteral(" at ") + QString::number(ball->X());
+                modal->reject();
+            }
+        });
+        answer.start(5);
+        const auto post = [](QWidget* to, QEvent::Type type, Qt::Key key) {
+            QCoreApplication::postEvent(to, new QKeyEvent(type, key, Qt::NoModifier));
+        };
+        // In the run, where a close request ends it.
+        QTimer::singleShot(0, [&] {
+            Application.Guard([&] {
+                post(Game()->Handle(), QEvent::KeyPress, Qt::Key_Right);
+                post(Game()->Handle(), QEvent::KeyRelease, Qt::Key_Right);
+                post(Window(), QEvent::KeyPress, Qt::Key_F2);
+                post(Window(), QEvent::KeyRelease, Qt::Key_F2);
+                if (closeToo)
+                    QCoreApplication::postEvent(Window(), new QCloseEvent);
+                throw EConvertError(QStringLiteral("x"));
+            });
+            QCoreApplication::processEvents(); // nothing of the keys is left for later either
+            Application.Terminate();
+        });
+        QCOMPARE(Application.Run(), 0);
+        QCOMPARE(seen, closeToo ? QStringList() : QStringList{QStringLiteral("Error at 0")});
+        QCOMPARE(ball->X(), 0);
     }
 
     // Without NUL bytes, which would end the text early, all of it is read and split into
