@@ -83,8 +83,9 @@ private slots:
             for (const char* how : {"missing", "empty", "truncated", "text", "fifo", "huge"})
                 QTest::addRow("%s %s", file, how) << file << how;
     }
-    // The board's own pictures are read at start: the window comes up without a board. The
-    // pieces' pictures are read with the level: the load stops and play goes on.
+    // The board's own pictures are read at start: the window comes up without a board, which
+    // F2 makes again. The pieces' pictures are read with the level: the load stops and play
+    // goes on.
     void damagedPictures() {
         QFETCH(QString, file);
         QFETCH(QString, how);
@@ -101,6 +102,16 @@ private slots:
         if (atStart) {
             QCOMPARE(errors.Messages, QStringList{expected});
             QVERIFY(!Game());
+            // F2 makes the board again: the same error while the picture is wrong, and once it
+            // is right, a new game with every command back.
+            Key(Qt::Key_F2);
+            QCOMPARE(errors.Messages, QStringList(2, expected));
+            QVERIFY(!Game());
+            FDir->Remove(file);
+            FDir->Write(file, good);
+            PlaysLevelOne();
+            QCOMPARE(errors.Messages.size(), 2);
+            QVERIFY(Item("ReiniciarJogo1")->isEnabled() && Item("Baixo1")->isEnabled());
             return;
         }
         QVERIFY(errors.Messages.isEmpty());
