@@ -232,8 +232,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    UseWholeScaleFactors();
-    QApplication app(argc, argv);
+    const auto app = Application.Initialize(argc, argv);
     TestDpi test;
     return QTest::qExec(&test, argc, argv);
 }
