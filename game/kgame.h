@@ -22,8 +22,9 @@ class TBall;
 // A board event; the sender is the board.
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
-// Every picture the game makes leaves out fuchsia; set before the picture is read, since the
-// left-out pixels are found while reading.
+// Every picture the game makes leaves out fuchsia, and is read from a file of at most
+// MaxGameFileSize bytes; set before the picture is read, since the left-out pixels are found
+// while reading.
 void PrepareBitmap(TBitmap& Image);
 
 enum TDirection : uint8_t { dLeft = 0, dRight = 1, dUp = 2, dDown = 3 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -21,8 +22,6 @@ TFileStream::TFileStream(const QString& fileName) : FFileName(fileName) {
         FailOpen(errno);
     if (S_ISDIR(FStatus.st_mode))
         FailOpen(EISDIR);
-    if (IsRegular() && FStatus.st_size > MaxSize)
-        FailOpen(EFBIG);
 }
 
 // A constructor that throws runs no destructor, so the file is closed before the error.
@@ -38,17 +37,36 @@ TFileStream::~TFileStream() {
 }
 
 QByteArray TFileStream::ReadAll() {
-    return Read(false);
+    return ReadWithin(false);
 }
 
 QByteArray TFileStream::ReadText() {
-    return Read(true);
+    return ReadWithin(true);
 }
 
-QByteArray TFileStream::Read(bool stopAtNul) {
+// A file known to be larger fails before anything is read.
+QByteArray TFileStream::ReadWithin(bool stopAtNul) {
+    if (Size() > MaxSize)
+        Fail(EFBIG);
+    QByteArray data = Read(stopAtNul, MaxSize);
+    if (data.size() > MaxSize)
+        Fail(EFBIG);
+    return data;
+}
+
+QByteArray TFileStream::ReadAll(int64_t limit) {
+    return Read(false, std::min(limit, MaxSize));
+}
+
+QByteArray TFileStream::ReadText(int64_t limit) {
+    return Read(true, std::min(limit, MaxSize));
+}
+
+// At most limit + 1 bytes: the one beyond tells a larger file.
+QByteArray TFileStream::Read(bool stopAtNul, int64_t limit) {
     QByteArray data;
     if (IsRegular() && FStatus.st_size > 0)
-        data.reserve(static_cast<qsizetype>(FStatus.st_size));
+        data.reserve(static_cast<qsizetype>(std::min(int64_t(FStatus.st_size), limit + 1)));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(FHandle, buffer, sizeof buffer);
@@ -63,8 +81,10 @@ QByteArray TFileStream::Read(bool stopAtNul) {
         }
         const char* nul = stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
         const qsizetype kept = nul ? nul - buffer : n;
-        if (data.size() + kept > MaxSize)
-            Fail(EFBIG);
+        if (data.size() + kept > limit) {
+            data.append(buffer, qsizetype(limit + 1 - data.size()));
+            break;
+        }
         data.append(buffer, kept);
         if (nul)
             break;

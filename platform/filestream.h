@@ -10,9 +10,10 @@
 // (a directory counts as such a failure) raises the platform's file-open error.
 //
 // Reading never waits: a FIFO or a terminal gives what it holds at that moment, so a FIFO
-// without a writer reads as empty. No file yields more than MaxSize bytes: a larger one fails
+// without a writer reads as empty. No read yields more than MaxSize bytes: a larger file fails
 // with the system's reason for that, "File too large", before anything is read when its size
-// is known, or once the limit is passed when it is not (a device, a FIFO).
+// is known, or once the limit is passed when it is not (a device, a FIFO). A reader with a
+// bound of its own reads with a limit and tells a file beyond it in its own words.
 class TFileStream {
 public:
     static constexpr int64_t MaxSize = int64_t(64) * 1024 * 1024;
@@ -24,17 +25,24 @@ public:
 
     const struct stat& Status() const { return FStatus; }
     bool IsRegular() const { return S_ISREG(FStatus.st_mode); }
+    // The size of a regular file, or -1 for one whose size is not known before reading.
+    int64_t Size() const { return IsRegular() ? int64_t(FStatus.st_size) : -1; }
 
     // Every byte of the file.
     QByteArray ReadAll();
     // The file as text: everything before its first NUL byte; nothing after it is read.
     QByteArray ReadText();
+    // The same, reading no more than limit + 1 bytes (limit at most MaxSize): a result longer
+    // than limit says that the file holds more.
+    QByteArray ReadAll(int64_t limit);
+    QByteArray ReadText(int64_t limit);
 
     // The name as the file-open error shows it: the full path.
     static QString ExpandFileName(const QString& fileName);
 
 private:
-    QByteArray Read(bool stopAtNul);
+    QByteArray ReadWithin(bool stopAtNul);
+    QByteArray Read(bool stopAtNul, int64_t limit);
     [[noreturn]] void Fail(int error) const;
     [[noreturn]] void FailOpen(int error);
 

@@ -5,7 +5,7 @@
 #include "support.h"
 
 #include "exgamefile.h"
-#include "filestream.h"
+#include "refusals.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -55,7 +55,7 @@ class TestFaults : public QObject, TWindowFixture {
             QVERIFY(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0600) == 0);
         } else if (how == "huge") {
             QFile file(PathOf(name)); // sparse: only its size is looked at
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(TFileStream::MaxSize + 1));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxGameFileSize + 1));
         } else if (how != "missing") {
             FDir->Write(QString::fromLatin1(name), Damaged(how, good));
         }
@@ -94,8 +94,10 @@ private slots:
         // A FIFO without a writer reads as empty, which is no picture.
         const QString expected =
             how == "missing" ? OpenError(FDir->Path() + "/" + file, "No such file or directory")
-            : how == "huge"  ? OpenError(FDir->Path() + "/" + file, "File too large")
-                             : QStringLiteral("Image format not recognized");
+            : how == "huge"  ? QStringLiteral("Arquivo grande demais: \"%1\" tem mais de %2 bytes")
+                                  .arg(FDir->Path() + "/" + file)
+                                  .arg(MaxGameFileSize)
+                            : QStringLiteral("Image format not recognized");
         const bool atStart = file == "BackGround.sys" || file == "selection.sys";
         TErrorLog errors;
         StartWindow();

@@ -264,7 +264,8 @@ private slots:
         const auto before = open();
         for (int i = 0; i < 20; ++i)
             for (const char* name : {"folder", "large"})
-                QVERIFY(!ErrorOf([&] { TFileStream stream{QString::fromLatin1(name)}; }).isEmpty());
+                QVERIFY(
+                    !ErrorOf([&] { TFileStream{QString::fromLatin1(name)}.ReadAll(); }).isEmpty());
         QCOMPARE(open(), before);
     }
 
