@@ -251,9 +251,9 @@ int WithinMemory(const std::string& fileName, const TSolveOptions& options, TWor
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        std::cout << fileName << ": error: out of memory within the memory budget of "
+        std::cout << fileName << ": error: out of memory before the memory budget of "
                   << MemorySizeText(options.MaxMemory)
-                  << "; --max-memory=SIZE sets a smaller one\n";
+                  << " was spent; --max-memory=SIZE sets a smaller one\n";
         return ExitOutOfMemory;
     }
 }
