@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -85,37 +86,38 @@ template <typename TSearch> std::size_t PeakOf(TSearch&& search) {
 // Beside the budgeted arrays a search holds its board, its balls and a state's successors.
 constexpr std::size_t Unbudgeted = 256 * 1024;
 
-class MemoryBudgetTest : public testing::TestWithParam<std::size_t> {};
-
-TEST_P(MemoryBudgetTest, BoundsWhatTheSolverAllocates) {
-    const std::size_t budget = GetParam();
+// Runs a search on rooms of more and more balls: each ends over the budget, having allocated no
+// more than it at its peak. A larger array is asked for only when it fits beside the one it
+// replaces, so the budget is spent to within a factor of four.
+template <typename TSearch> void ExpectBounded(std::size_t budget, TSearch&& search) {
     for (const int balls : {8, 24, 64}) {
-        TSolveOptions options;
-        options.MaxStates = SIZE_MAX;
-        options.MaxMemory = budget;
-        TSolveResult result;
-        const std::size_t peak = PeakOf([&] { result = Solve(CrowdedRoom(balls), options); });
-        ASSERT_EQ(result.Status, TSolveStatus::MemoryBudgetExceeded)
-            << balls << " balls: " << result.Message;
+        std::pair<TSolveStatus, std::string> end;
+        const std::size_t peak = PeakOf([&] { end = search(CrowdedRoom(balls)); });
+        ASSERT_EQ(end.first, TSolveStatus::MemoryBudgetExceeded)
+            << balls << " balls: " << end.second;
         EXPECT_LE(peak, budget + Unbudgeted) << balls << " balls";
-        // A larger array is asked for only when it fits beside the one it replaces: the
-        // budget is spent to within a factor of four.
         EXPECT_GE(peak, budget / 4) << balls << " balls";
     }
 }
 
+class MemoryBudgetTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(MemoryBudgetTest, BoundsWhatTheSolverAllocates) {
+    const TSolveOptions options{.MaxStates = SIZE_MAX, .MaxMemory = GetParam()};
+    ExpectBounded(GetParam(), [&](const TLevelDescription& level) {
+        const TSolveResult result = Solve(level, options);
+        return std::pair{result.Status, result.Message};
+    });
+}
+
 TEST_P(MemoryBudgetTest, BoundsWhatTheFiguresExplorationAllocates) {
-    const std::size_t budget = GetParam();
-    for (const int balls : {8, 24, 64}) {
-        TFigureOptions options;
-        options.MaxPositions = SIZE_MAX;
-        options.MaxMemory = budget;
-        TLevelFigures figures;
-        const std::size_t peak = PeakOf([&] { figures = Measure(CrowdedRoom(balls), options); });
-        ASSERT_EQ(figures.Status, TSolveStatus::MemoryBudgetExceeded)
-            << balls << " balls: " << figures.Message;
-        EXPECT_LE(peak, budget + Unbudgeted) << balls << " balls";
-    }
+    TFigureOptions options;
+    options.MaxPositions = SIZE_MAX;
+    options.MaxMemory = GetParam();
+    ExpectBounded(GetParam(), [&](const TLevelDescription& level) {
+        const TLevelFigures figures = Measure(level, options);
+        return std::pair{figures.Status, figures.Message};
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, MemoryBudgetTest,
