@@ -31,15 +31,15 @@ EBoardTooLarge::EBoardTooLarge(TMeasure Measure, int64_t Count, int64_t Limit)
                     .arg(MeasureName(Measure))
                     .arg(Limit)) {}
 
-QByteArray ReadLevelText(const QString& FileName) {
+QByteArray ReadLevelText(const QString& FileName, qsizetype Beyond) {
     TFileStream stream(FileName);
     const auto tooLarge = [&] {
         return EFileTooLarge(TFileStream::ExpandFileName(FileName), MaxGameFileSize);
     };
     if (stream.Size() > MaxGameFileSize)
         throw tooLarge();
-    QByteArray text = stream.ReadText(MaxGameFileSize);
-    if (text.size() > MaxGameFileSize)
+    QByteArray text = stream.ReadTextWithin(MaxGameFileSize, Beyond);
+    if (TFileStream::TextSize(text) > MaxGameFileSize)
         throw tooLarge();
     return text;
 }

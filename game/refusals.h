@@ -30,5 +30,6 @@ public:
 
 // A level file's text, up to its first NUL byte, as the game reads it: the platform's
 // file-open error when it cannot be opened, EFileTooLarge when it holds more than
-// MaxGameFileSize bytes (before reading any when its size is known).
-QByteArray ReadLevelText(const QString& FileName);
+// MaxGameFileSize bytes (before reading any when its size is known). With Beyond, up to that
+// many bytes from the NUL on follow the text, for the level checker (TFileStream::ReadText).
+QByteArray ReadLevelText(const QString& FileName, qsizetype Beyond = 0);

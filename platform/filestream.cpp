@@ -37,38 +37,45 @@ TFileStream::~TFileStream() {
 }
 
 QByteArray TFileStream::ReadAll() {
-    return ReadWithin(false);
+    return ReadWithin(false, 0);
 }
 
-QByteArray TFileStream::ReadText() {
-    return ReadWithin(true);
+QByteArray TFileStream::ReadText(qsizetype beyond) {
+    return ReadWithin(true, beyond);
 }
 
-// A file known to be larger fails before anything is read.
-QByteArray TFileStream::ReadWithin(bool stopAtNul) {
+QByteArray TFileStream::ReadAllWithin(int64_t limit) {
+    return Read(false, std::min(limit, MaxSize), 0);
+}
+
+QByteArray TFileStream::ReadTextWithin(int64_t limit, qsizetype beyond) {
+    return Read(true, std::min(limit, MaxSize), beyond);
+}
+
+qsizetype TFileStream::TextSize(const QByteArray& read) {
+    const qsizetype nul = read.indexOf('\0');
+    return nul < 0 ? read.size() : nul;
+}
+
+// Within the stream's own bound: a file known to be larger fails before anything is read.
+QByteArray TFileStream::ReadWithin(bool stopAtNul, qsizetype beyond) {
     if (Size() > MaxSize)
         Fail(EFBIG);
-    QByteArray data = Read(stopAtNul, MaxSize);
-    if (data.size() > MaxSize)
+    QByteArray data = Read(stopAtNul, MaxSize, beyond);
+    if ((stopAtNul ? TextSize(data) : data.size()) > MaxSize)
         Fail(EFBIG);
     return data;
 }
 
-QByteArray TFileStream::ReadAll(int64_t limit) {
-    return Read(false, std::min(limit, MaxSize));
-}
-
-QByteArray TFileStream::ReadText(int64_t limit) {
-    return Read(true, std::min(limit, MaxSize));
-}
-
-// At most limit + 1 bytes: the one beyond tells a larger file.
-QByteArray TFileStream::Read(bool stopAtNul, int64_t limit) {
+// The text, or every byte, no more than limit + 1 of them: the one beyond tells a larger file,
+// and ends the reading. After a text's NUL, up to `beyond` bytes from the NUL on.
+QByteArray TFileStream::Read(bool stopAtNul, int64_t limit, qsizetype beyond) {
     QByteArray data;
     if (IsRegular() && FStatus.st_size > 0)
         data.reserve(static_cast<qsizetype>(std::min(int64_t(FStatus.st_size), limit + 1)));
+    qsizetype textSize = -1; // once a NUL has ended the text
     char buffer[65536];
-    for (;;) {
+    while (textSize < 0 || data.size() - textSize < beyond) {
         const ssize_t n = ::read(FHandle, buffer, sizeof buffer);
         if (n == 0)
             break;
@@ -79,15 +86,23 @@ QByteArray TFileStream::Read(bool stopAtNul, int64_t limit) {
                 break; // nothing more without waiting
             Fail(errno);
         }
-        const char* nul = stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
-        const qsizetype kept = nul ? nul - buffer : n;
-        if (data.size() + kept > limit) {
-            data.append(buffer, qsizetype(limit + 1 - data.size()));
-            break;
+        const char* rest = buffer;
+        if (textSize < 0) {
+            const char* nul =
+                stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
+            const qsizetype kept = nul ? nul - buffer : n;
+            if (data.size() + kept > limit) {
+                data.append(buffer, qsizetype(limit + 1 - data.size()));
+                break;
+            }
+            data.append(buffer, kept);
+            if (!nul)
+                continue;
+            textSize = data.size();
+            rest = nul;
         }
-        data.append(buffer, kept);
-        if (nul)
-            break;
+        const qsizetype left = beyond - (data.size() - textSize);
+        data.append(rest, std::min<qsizetype>(left, buffer + n - rest));
     }
     return data;
 }

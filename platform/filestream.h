@@ -30,19 +30,25 @@ public:
 
     // Every byte of the file.
     QByteArray ReadAll();
-    // The file as text: everything before its first NUL byte; nothing after it is read.
-    QByteArray ReadText();
-    // The same, reading no more than limit + 1 bytes (limit at most MaxSize): a result longer
-    // than limit says that the file holds more.
-    QByteArray ReadAll(int64_t limit);
-    QByteArray ReadText(int64_t limit);
+    // The file as text: everything before its first NUL byte; nothing after it is read. With
+    // `beyond`, at most that many bytes from the NUL on follow the text, for a caller that looks
+    // at what the text leaves out (the level checker, for the encoding of a file); they count
+    // for no size limit, and nothing further is read.
+    QByteArray ReadText(qsizetype beyond = 0);
+    // The same, for a reader with a bound of its own (limit, at most MaxSize): no more than
+    // limit + 1 bytes of the file, or of the text, are read, so that a file or a text
+    // (TextSize) longer than limit says that the file holds more.
+    QByteArray ReadAllWithin(int64_t limit);
+    QByteArray ReadTextWithin(int64_t limit, qsizetype beyond = 0);
+    // The text's length in what ReadText gave: up to its NUL, when one follows.
+    static qsizetype TextSize(const QByteArray& read);
 
     // The name as the file-open error shows it: the full path.
     static QString ExpandFileName(const QString& fileName);
 
 private:
-    QByteArray ReadWithin(bool stopAtNul);
-    QByteArray Read(bool stopAtNul, int64_t limit);
+    QByteArray ReadWithin(bool stopAtNul, qsizetype beyond);
+    QByteArray Read(bool stopAtNul, int64_t limit, qsizetype beyond);
     [[noreturn]] void Fail(int error) const;
     [[noreturn]] void FailOpen(int error);
 

@@ -118,7 +118,7 @@ void TBitmap::LoadFromFile(const QString& fileName) {
     const QImage* image = stream.IsRegular() ? DecodedFiles.Find(key) : nullptr;
     QImage decoded;
     if (!image) {
-        QByteArray data = bounded ? stream.ReadAll(maxSize) : stream.ReadAll();
+        QByteArray data = bounded ? stream.ReadAllWithin(maxSize) : stream.ReadAll();
         if (data.size() > maxSize)
             tooLarge();
         decoded = Decode(data);
