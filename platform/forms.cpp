@@ -44,9 +44,13 @@ protected:
     }
 
 private:
+    // Keys go to the focused control, or to the window's own one while the window is not yet
+    // active (a dialog just shown), or to the window when it has none.
     bool IsFirstReceiver(QObject* watched) const {
         QWidget* focus = QApplication::focusWidget();
-        return focus && FWindow->isAncestorOf(focus) ? watched == focus : watched == FWindow;
+        if (!focus || !FWindow->isAncestorOf(focus))
+            focus = FWindow->focusWidget();
+        return focus ? watched == focus : watched == FWindow;
     }
 
     TForm* FForm;

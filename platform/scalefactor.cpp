@@ -144,9 +144,8 @@ TScreenScale CheckScreenScale() {
         const bool ratioBeyond = ratio > MaxScaleFactor + 0.01;
         if (!ratioBeyond && fontDpi < MaxFontDpi + 0.5)
             continue;
-        const QByteArray what = QStringLiteral("on the screen \"%1\" a pixel takes %2 device "
-                                               "pixels (at most %3) and text is as at %4 dpi "
-                                               "(at most %5)")
+        const QByteArray what = QStringLiteral("on the screen \"%1\" it gives a scale of %2 "
+                                               "(at most %3) and text as at %4 dpi (at most %5)")
                                     .arg(screen->name())
                                     .arg(ratio)
                                     .arg(MaxScaleFactor)

@@ -16,6 +16,10 @@ trap 'k_stop "${pid:-}"; k_wm_stop; k_x_stop; rm -rf "$root"' EXIT
 failures=0
 export XDG_RUNTIME_DIR="$root/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A run that ends by itself is checked for leaks in a sanitizer build; the one that the system's
+# D-Bus library leaves at every exit is not the game's.
+echo 'leak:libdbus-1.so' > "$root/leaks.supp"
+export LSAN_OPTIONS="suppressions=$root/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAIL [$scenario]: $*"; failures=$((failures + 1)); }
 # The sanitizer build keeps twice the memory for its own checks.
 asan=1
@@ -99,7 +103,7 @@ run window-destroyed && {
     else
         wait "$pid"
         status=$?
-        [ "$status" = 0 ] || fail "ended with status $status"
+        [ "$status" = 0 ] || fail "ended with status $status: $(grep -v XDG_RUNTIME "$root/err" | head -3)"
         echo "[$scenario] ended, status $status"
         pid=
     fi
