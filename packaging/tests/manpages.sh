@@ -5,7 +5,7 @@
 # folder, the example's wrapping aside.
 # Usage: manpages.sh KLEVEL DATA_DIR GAME_PAGE KLEVEL_PAGE
 set -euo pipefail
-klevel=$1
+klevel=$(readlink -f "$1")
 data=$2
 game_page=$3
 klevel_page=$4
