@@ -25,7 +25,7 @@ options=$(grep -oE -- '--[A-Za-z0-9][A-Za-z0-9-]*' <<<"$help" | sort -u)
 commands=$(sed -nE 's/.*klevel( \[[^]]*\])* ([a-z][a-z-]*).*/\2/p' <<<"$help" | sort -u)
 [ -n "$commands" ] || { echo "klevel --help names no command:"; echo "$help"; fault=1; }
 for word in $options $commands; do
-    grep -qF -- "$word" <<<"$text" || { echo "klevel --help names $word, its manual page does not"; fault=1; }
+    grep -qwF -- "$word" <<<"$text" || { echo "klevel --help names $word, its manual page does not"; fault=1; }
 done
 
 # The examples: in the EXAMPLES section, each "$ klevel" line and the lines under it up to the
