@@ -1,4 +1,5 @@
 // klevel: checks and solves K level files for level authors.
+#include "colourreport.h"
 #include "figures.h"
 #include "levelsource.h"
 #include "palette.h"
@@ -98,6 +99,10 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
     std::cout << fileName << ": " << level.MaxX + 1 << " x " << level.MaxY + 1 << " cells\n";
     PrintCounts(level, 'B', "balls");
     PrintCounts(level, 'D', "doors");
+    // Colours a player may not tell apart are a warning: the level still plays.
+    const colourvision::TColourDistances distances(colourvision::ShippedColours());
+    for (const std::string& warning : ColourWarnings(level, distances))
+        std::cout << fileName << ": warning: " << warning << '\n';
     TSolveResult result;
     if (!TrySolve(fileName, level, options, result))
         return ExitFailed;
@@ -200,7 +205,11 @@ int Stats(const std::string& fileName, bool table) {
               << ", unreachable floor "
               << Count(static_cast<std::uint64_t>(figures.UnreachableFloor), "cell", "cells")
               << ", unreachable doors " << figures.UnreachableDoors << ", longest walk "
-              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n';
+              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n'
+              << "  "
+              << ColourFigures(level,
+                               colourvision::TColourDistances(colourvision::ShippedColours()))
+              << '\n';
     return ExitOk;
 }
 
