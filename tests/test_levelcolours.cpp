@@ -2,12 +2,11 @@
 // palette and the shipped ball.sys, stay apart in normal vision and as each dichromacy sees
 // them, and every ball looks nearer its own door than any other.
 
+#include "colourreport.h"
 #include "levelsource.h"
-#include "recolour.h"
 
 #include "ballcolours.h"
 #include "levelcolours.h"
-#include "palette.h"
 
 #include <QDir>
 #include <QImage>
@@ -16,16 +15,6 @@
 #include <memory>
 
 using namespace colourvision;
-
-namespace {
-
-const char* KindName(TPairKind kind) {
-    return kind == TPairKind::Doors   ? "doors"
-           : kind == TPairKind::Balls ? "balls"
-                                      : "margin of ball";
-}
-
-} // namespace
 
 class TestLevelColours : public QObject {
     Q_OBJECT
@@ -56,16 +45,11 @@ private slots:
 
     void everyLevelKeepsTheColourRule() {
         QFETCH(QString, path);
-        const TColourUse use = klevel::ColourUseOf(klevel::ReadLevel(path.toStdString()));
+        // Named as klevel check names them for an author.
         QStringList shortfalls;
-        for (const TColourPair& pair : ColourShortfalls(use, *FDistances, ColourRule))
-            shortfalls << QStringLiteral("%1 %2 and %3 in %4: %5 < %6")
-                              .arg(QLatin1String(KindName(pair.Kind)))
-                              .arg(QLatin1String(PaletteNames[size_t(pair.First)].data()))
-                              .arg(QLatin1String(PaletteNames[size_t(pair.Second)].data()))
-                              .arg(QLatin1String(VisionName(pair.Vision).data()))
-                              .arg(pair.Distance, 0, 'f', 1)
-                              .arg(ColourRule.For(pair.Kind, pair.Vision));
+        for (const std::string& warning :
+             klevel::ColourWarnings(klevel::ReadLevel(path.toStdString()), *FDistances))
+            shortfalls << QString::fromStdString(warning);
         QVERIFY2(shortfalls.isEmpty(), qPrintable(shortfalls.join(QStringLiteral("; "))));
     }
 };
