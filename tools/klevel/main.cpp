@@ -164,8 +164,8 @@ std::string Count(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// Two lines per level, the figures LEVELS.md explains; with `table`, the level's row of
-// figures.txt instead.
+// Two lines per level, the figures LEVELS.md explains, and one of its colours' distances; with
+// `table`, the level's row of figures.txt instead.
 int Stats(const std::string& fileName, bool table) {
     TLevelDescription level;
     if (!ReadOrReport(fileName, level))
