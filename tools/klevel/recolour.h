@@ -18,8 +18,9 @@ colourvision::TColourUse ColourUseOf(const TLevelDescription& level);
 using TColourMap = std::array<int, 10>;
 
 // The colours that best meet the colour rule for this level, as a map from its digits. Among
-// the sets that reach the aim (ColourAim) one is drawn by the level's number, so the levels do
-// not all settle on the same few colours; when none does, the set that comes nearest it. The
+// the sets that reach the aim (ColourAim) one is drawn by the level's number, weighted towards
+// the colours that few of them can use, so the levels do not all settle on the same few
+// colours; when none reaches it, the set that comes nearest. The
 // choice depends only on the number and on which pieces share a colour, not on the digits the
 // level has now: recolouring a recoloured level changes nothing.
 TColourMap ChooseColours(const TLevelDescription& level, int number,
