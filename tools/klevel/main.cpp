@@ -1,5 +1,6 @@
 // klevel: checks and solves K level files for level authors.
 #include "amounts.h"
+#include "colourreport.h"
 #include "figures.h"
 #include "levelsource.h"
 #include "palette.h"
@@ -133,6 +134,10 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
     std::cout << fileName << ": " << level.MaxX + 1 << " x " << level.MaxY + 1 << " cells\n";
     PrintCounts(level, 'B', "balls");
     PrintCounts(level, 'D', "doors");
+    // Colours a player may not tell apart are a warning: the level still plays.
+    const colourvision::TColourDistances distances(colourvision::ShippedColours());
+    for (const std::string& warning : ColourWarnings(level, distances))
+        std::cout << fileName << ": warning: " << warning << '\n';
     TSolveResult result;
     if (!TrySolve(fileName, level, options, result))
         return ExitFailed;
@@ -197,8 +202,8 @@ std::string Count(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// Two lines per level, the figures LEVELS.md explains; with `table`, the level's row of
-// figures.txt instead.
+// Two lines per level, the figures LEVELS.md explains, and one of its colours' distances; with
+// `table`, the level's row of figures.txt instead.
 int Stats(const std::string& fileName, bool table, const TSolveOptions& options) {
     TLevelDescription level;
     if (!ReadOrReport(fileName, level))
@@ -240,7 +245,11 @@ int Stats(const std::string& fileName, bool table, const TSolveOptions& options)
               << ", unreachable floor "
               << Count(static_cast<std::uint64_t>(figures.UnreachableFloor), "cell", "cells")
               << ", unreachable doors " << figures.UnreachableDoors << ", longest walk "
-              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n';
+              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n'
+              << "  "
+              << ColourFigures(level,
+                               colourvision::TColourDistances(colourvision::ShippedColours()))
+              << '\n';
     return ExitOk;
 }
 

@@ -5,6 +5,7 @@
 // threads. See LEVELS.md.
 #include "figures.h"
 #include "levelpolicy.h"
+#include "recolour.h"
 #include "solver.h"
 
 #include <algorithm>
@@ -832,8 +833,15 @@ std::string Layout(const TGrid& grid) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The last step alone, on the levels already written: see recolour.h.
+    if ((argc == 3 || argc == 5) && std::string(argv[1]) == "--recolour")
+        return RecolourLevelFiles(argv[2], argc == 5 ? std::atoi(argv[3]) : 2,
+                                  argc == 5 ? std::atoi(argv[4]) : LevelCount)
+                   ? 0
+                   : 1;
     if (argc != 3 && argc != 5) {
-        std::cerr << "usage: makelevels DATA_DIR TABLE_DIR [FIRST LAST]\n";
+        std::cerr << "usage: makelevels DATA_DIR TABLE_DIR [FIRST LAST]\n"
+                     "       makelevels --recolour DATA_DIR [FIRST LAST]\n";
         return 2;
     }
     // A range designs only those levels, for trying out recipes; the tables then list just them.
@@ -870,6 +878,7 @@ int main(int argc, char** argv) {
     for (std::thread& worker : workers)
         worker.join();
 
+    const colourvision::TColourDistances distances(colourvision::ShippedColours());
     std::set<std::string> layouts;
     std::ofstream minMoves(tableDir + "/minmoves.txt", std::ios::binary);
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
@@ -881,7 +890,12 @@ int main(int argc, char** argv) {
             WallUp(levels[i].Grid, Measure(Describe(levels[i].Grid)).UnreachableCells);
         if (i >= 1)
             levels[i].Grid = Trimmed(levels[i].Grid);
-        const std::string layout = Layout(levels[i].Grid);
+        std::string layout = Layout(levels[i].Grid);
+        // Last, the colours every player tells apart: a permutation of the level's digits,
+        // which changes no push and no figure. Level 1 keeps its red.
+        if (i >= 1)
+            layout =
+                RecolourText(layout, ChooseColours(Describe(levels[i].Grid), i + 1, distances));
         if (!layouts.insert(layout).second) {
             std::cerr << "makelevels: Fase" << i + 1 << " repeats an earlier level\n";
             return 1;
