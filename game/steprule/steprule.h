@@ -28,11 +28,18 @@ enum class TStepResult : std::uint8_t {
     BlockedByEdge,
 };
 
+// A cell every ball passes through, whatever its colour: one that holds nothing.
+constexpr bool Passable(TCellContent AContent) {
+    return AContent.Holds == TCellHolds::Nothing;
+}
+
 // What a ball of colour ABallColor does on meeting a cell's content.
 constexpr TStepResult Meet(std::int32_t ABallColor, TCellContent AContent) {
+    if (Passable(AContent))
+        return TStepResult::Free;
     switch (AContent.Holds) {
     case TCellHolds::Nothing:
-        return TStepResult::Free;
+        break;
     case TCellHolds::Wall:
         return TStepResult::BlockedByWall;
     case TCellHolds::Ball:
@@ -89,13 +96,20 @@ constexpr bool NextCell(TStepCell AFrom, TDirection ADirection, TBoardExtent AEx
     return true;
 }
 
-// One step of a ball of colour ABallColor standing on AFrom: AContentAt(x, y) tells what
-// stands on a cell of the board (it is asked only about cells inside the extent).
+// What a ball on AFrom meets one step away: AContentAt(x, y) tells what stands on a cell of
+// the board, and is asked only about cells inside the extent; beyond it lies Outside.
+template <typename TContentAt>
+constexpr TCellContent ContentAhead(TStepCell AFrom, TDirection ADirection, TBoardExtent AExtent,
+                                    TContentAt&& AContentAt) {
+    TStepCell next;
+    if (!NextCell(AFrom, ADirection, AExtent, next))
+        return {TCellHolds::Outside, 0};
+    return AContentAt(next.X, next.Y);
+}
+
+// One step of a ball of colour ABallColor standing on AFrom.
 template <typename TContentAt>
 constexpr TStepResult StepFrom(std::int32_t ABallColor, TStepCell AFrom, TDirection ADirection,
                                TBoardExtent AExtent, TContentAt&& AContentAt) {
-    TStepCell next;
-    if (!NextCell(AFrom, ADirection, AExtent, next))
-        return Meet(ABallColor, {TCellHolds::Outside, 0});
-    return Meet(ABallColor, AContentAt(next.X, next.Y));
+    return Meet(ABallColor, ContentAhead(AFrom, ADirection, AExtent, AContentAt));
 }
