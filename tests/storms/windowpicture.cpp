@@ -26,8 +26,7 @@ int main(int argc, char* argv[]) {
     xcb_get_image_reply_t* image =
         geometry ? xcb_get_image_reply(connection,
                                        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                                     0, 0, geometry->width, geometry->height,
-                                                     ~0u),
+                                                     0, 0, geometry->width, geometry->height, ~0u),
                                        nullptr)
                  : nullptr;
     int status = 0;
@@ -40,8 +39,8 @@ int main(int argc, char* argv[]) {
         std::uint64_t hash = 0xcbf29ce484222325u;
         for (int i = 0; i < length; ++i)
             hash = (hash ^ pixels[i]) * 0x100000001b3u;
-        std::printf("%ux%u %016" PRIx64 "\n", unsigned(geometry->width),
-                    unsigned(geometry->height), hash);
+        std::printf("%ux%u %016" PRIx64 "\n", unsigned(geometry->width), unsigned(geometry->height),
+                    hash);
     }
     std::free(image);
     std::free(geometry);
