@@ -131,7 +131,17 @@ private:
 };
 
 // What the player does during a pause of a slide.
-enum TAct { actNone, actMoveDown, actTab, actClick, actClear, actRestart, actLoad, actDelete };
+enum TAct {
+    actNone,
+    actMoveDown,
+    actTab,
+    actClick,
+    actClear,
+    actRestart,
+    actLoad,
+    actDelete,
+    actPlace // the selected ball put on the target cell, by something other than a slide
+};
 
 constexpr Qt::Key ArrowKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
 
@@ -556,6 +566,15 @@ void TestMoves::actDuringSlide_data() {
         << nestedDoor + Rows({"B1"}) << QPoint(1, 1) << int(dRight) << 1 << int(actMoveDown)
         << NoBall << QList<QPoint>{{0, 4}} << NoBall << 2 << 0;
 
+    // A door takes only a ball still in front of it: the ball went down in the pause.
+    QTest::newRow("door in front, the ball moved away in the pause")
+        << Rows({"B1D1", "    ", "    "}) << QPoint(0, 0) << int(dRight) << 1 << int(actMoveDown)
+        << NoBall << QList<QPoint>{{0, 2}} << QPoint(0, 2) << 3 << 0;
+    // The range's next cell is no longer beside the ball: the slide ends there, with no pause.
+    QTest::newRow("the sliding ball put elsewhere")
+        << run << QPoint(0, 0) << int(dRight) << 2 << int(actPlace) << QPoint(5, 0)
+        << QList<QPoint>{{5, 0}} << QPoint(5, 0) << 2 << 0;
+
     QTest::newRow("door in front destroyed")
         << Rows({"B1  D1"}) << QPoint(0, 0) << int(dRight) << 2 << int(actDelete) << QPoint(2, 0)
         << QList<QPoint>{{1, 0}} << QPoint(1, 0) << 2 << 0;
@@ -613,6 +632,10 @@ void TestMoves::actDuringSlide() {
             break;
         case actDelete:
             delete board.Game.PointAt(target.x(), target.y());
+            break;
+        case actPlace:
+            board.Game.Selection()->Ball()->SetX(target.x());
+            board.Game.Selection()->Ball()->SetY(target.y());
             break;
         }
     };
