@@ -91,9 +91,10 @@ public:
 };
 
 // A burst of keys as X delivers it to the game: all that came during a pause are taken by the
-// next step's events, each inside the slide the one before started. Qt takes posted events in
-// a nested event processing only when they were posted after the outer one began, so each key
-// is posted as the one before reaches the board.
+// next step's events, each inside the slide the one before started, and one that starts no
+// slide hands on to the next at once. Qt takes posted events in a nested event processing only
+// when they were posted after the outer one began, so each key is posted as the one before
+// reaches the board, and delivered there and then if the board takes it without a slide.
 class TKeyBurst : public QObject {
 public:
     explicit TKeyBurst(QWidget* board) : FBoard(board) { FBoard->installEventFilter(this); }
@@ -108,11 +109,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == FBoard && event->type() == QEvent::KeyRelease) {
-            FPosted = false;
-            PostNext();
-        }
-        return false;
+        if (watched != FBoard || event->type() != QEvent::KeyRelease || event == FPassing)
+            return false;
+        FPosted = false;
+        PostNext();
+        QEvent* const outer = std::exchange(FPassing, event);
+        QCoreApplication::sendEvent(FBoard, event);
+        FPassing = outer;
+        if (FPosted) // no slide took the next key in its events
+            QCoreApplication::sendPostedEvents(FBoard);
+        return true;
     }
 
 private:
@@ -128,6 +134,7 @@ private:
     QWidget* FBoard;
     QList<Qt::Key> FPending;
     bool FPosted = false;
+    QEvent* FPassing = nullptr; // the release being handed to the board
 };
 
 // What the player does during a pause of a slide.
@@ -772,7 +779,7 @@ void TestMoves::keysDuringSlide() {
     for (const QString& what : before)
         act(what);
 
-    QCOMPARE(jumps, QStringList());
+    QVERIFY2(jumps.isEmpty(), qPrintable(jumps.join(QStringLiteral("; "))));
     QCOMPARE(board.Balls(), balls);
     QCOMPARE(board.Game.BallCount(), balls.size());
     QCOMPARE(board.Selected(), selected);
