@@ -115,7 +115,7 @@ class TSelection : public TGraphicControl {
 public:
     static constexpr int32_t MarkerSize() { return MarkerPicture; }
     // The stack a slide nested in another's pause is allowed, with a wide margin: a level, from
-    // the key's arrival through Qt to the next pause, was measured at 2,128 bytes on X (3,328
+    // the key's arrival through Qt to the next pause, was measured at 2,224 bytes on X (3,376
     // under AddressSanitizer, whose frames are larger); the allowance is about three times that.
     static constexpr std::size_t StackPerSlide() { return AddressSanitized ? 10240 : 6144; }
     // How many slides may run one inside another: as many as the thread's stack holds at
