@@ -5,6 +5,7 @@
 // threads. See LEVELS.md.
 #include "figures.h"
 #include "levelpolicy.h"
+#include "pushrules.h"
 #include "recolour.h"
 #include "solver.h"
 
@@ -277,43 +278,6 @@ TGrid Mutated(const TGrid& grid, TRandom& random) {
     }
 }
 
-// Replays a solution cell by cell, independently of the solver's precomputed rays, and
-// says whether it wins and how many pushes ended with the ball against another ball.
-bool Replay(TGrid grid, const std::vector<TMove>& moves, int& stoppers) {
-    stoppers = 0;
-    static constexpr int StepX[] = {-1, 1, 0, 0};
-    static constexpr int StepY[] = {0, 0, -1, 1};
-    for (const TMove& move : moves) {
-        int x = move.FromX;
-        int y = move.FromY;
-        if (grid.At(x, y).Kind != 'B')
-            return false;
-        const TCell ball = grid.At(x, y);
-        grid.At(x, y) = {};
-        const int d = static_cast<int>(move.Direction);
-        bool absorbed = false;
-        while (true) {
-            const int nx = x + StepX[d];
-            const int ny = y + StepY[d];
-            if (nx < 0 || ny < 0 || nx >= grid.Width || ny >= grid.Height)
-                break;
-            const TCell& next = grid.At(nx, ny);
-            if (next.Kind == ' ') {
-                x = nx;
-                y = ny;
-                continue;
-            }
-            absorbed = next.Kind == 'D' && next.Color == ball.Color;
-            stoppers += next.Kind == 'B';
-            break;
-        }
-        if (!absorbed)
-            grid.At(x, y) = ball;
-    }
-    return std::none_of(grid.Cells.begin(), grid.Cells.end(),
-                        [](const TCell& cell) { return cell.Kind == 'B'; });
-}
-
 // Work done, counted in solver states so that the budget is the same on every machine.
 struct TBudget {
     std::size_t Limit;
@@ -338,11 +302,30 @@ struct TScore {
     TLevelFigures Figures;
 };
 
-// Replays a solution cell by cell, which must absorb every ball, and counts its pushes that end
-// against another ball; a solution that fails to replay stops the generator.
+// Replays a solution push by push by the solver's rules, which must absorb every ball, and
+// counts its pushes that end against another ball; a solution that fails to replay stops the
+// generator.
 int ReplayedStoppers(const TGrid& grid, const std::vector<TMove>& moves) {
+    const TLevelDescription level = Describe(grid);
+    const TPushRules rules(level);
+    std::vector<TBallAt> balls;
+    for (const TLevelPiece& piece : level.Pieces)
+        if (piece.Kind == 'B')
+            balls.push_back({piece.X, piece.Y, piece.ColorIndex});
     int stoppers = 0;
-    if (!Replay(grid, moves, stoppers)) {
+    bool replayed = true;
+    for (const TMove& move : moves) {
+        const auto ball = std::find_if(balls.begin(), balls.end(), [&](const TBallAt& at) {
+            return at.X == move.FromX && at.Y == move.FromY;
+        });
+        bool stoppedByBall = false;
+        replayed = ball != balls.end() && rules.Push(balls, std::size_t(ball - balls.begin()),
+                                                     move.Direction, &stoppedByBall);
+        if (!replayed)
+            break;
+        stoppers += stoppedByBall;
+    }
+    if (!replayed || !balls.empty()) {
         std::cerr << "makelevels: a solution failed to replay\n";
         std::exit(1);
     }
