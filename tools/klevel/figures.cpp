@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace klevel {
@@ -175,6 +178,37 @@ std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) 
           std::to_string(f.UnreachableDoors), std::to_string(f.LongestWalk)})
         row += ' ' + field;
     return row;
+}
+
+std::vector<TFigureTableEntry> ReadFigureTable(const std::string& path) {
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error(path + ": cannot be read");
+    std::vector<TFigureTableEntry> rows;
+    int lineNumber = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        TFigureTableEntry row;
+        TLevelFigures& f = row.Figures;
+        int needsStopper = -1;
+        // In FigureTableRow's order.
+        fields >> row.FileName >> f.MinMoves >> f.Positions >> f.DeadEnds >> f.ShortestSolutions >>
+            f.RandomWinChance >> needsStopper >> f.DecisionPoints >> f.StopperEvents >>
+            f.CounterIntuitivePushes >> f.CausalDepth >> f.Plans >> f.HiddenDeadEnd >>
+            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors >> f.LongestWalk;
+        std::string rest;
+        if (!fields || fields >> rest || (needsStopper != 0 && needsStopper != 1))
+            throw std::runtime_error(path + ':' + std::to_string(lineNumber) +
+                                     ": not a row of the figures' table");
+        f.Status = TSolveStatus::Solved;
+        f.RandomWinChance /= 100;
+        f.NeedsStopper = needsStopper == 1;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& options) {

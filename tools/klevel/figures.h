@@ -74,6 +74,18 @@ struct TLevelFigures {
 extern const char* const FigureTableHeader;
 std::string FigureTableRow(const std::string& fileName, const TLevelFigures& figures);
 
+// A row of figures.txt read back: the level's file and the figures the row holds (the chance to
+// the row's four places; the whole-graph figures only, none of the cells' places).
+struct TFigureTableEntry {
+    std::string FileName;
+    TLevelFigures Figures;
+};
+
+// figures.txt's rows in their order, the header and blank lines left out. Throws
+// std::runtime_error, naming the file and line, when the file cannot be read or a row is not
+// one FigureTableRow writes.
+std::vector<TFigureTableEntry> ReadFigureTable(const std::string& path);
+
 // Throws std::invalid_argument for boards the solver cannot hold, as Solve does.
 TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& options = {});
 

@@ -4,6 +4,9 @@
 
 namespace klevel {
 
+// The levels are Fase1.gme to Fase99.gme; the level choice's number field takes 1 to this.
+inline constexpr int LevelCount = 99;
+
 struct TLevelBand {
     int FirstLevel, LastLevel;
     // The random pusher's exact chance to win may be at most this, in percent.
@@ -18,8 +21,8 @@ struct TLevelBand {
 };
 
 inline constexpr TLevelBand LevelBands[] = {
-    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3}, {31, 60, 10, 1, true, 4},
-    {61, 89, 3, 1, true, 4},   {90, 99, 1, 24, true, 5},
+    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3},         {31, 60, 10, 1, true, 4},
+    {61, 89, 3, 1, true, 4},   {90, LevelCount, 1, 24, true, 5},
 };
 
 // None for a number outside the bands, which no level may have.
@@ -51,9 +54,11 @@ struct TFeltTargets {
 };
 
 inline constexpr TFeltTargets FeltTargets[] = {
-    {11, 20, 0.2, 1, 0, 1, 1, 10},      {21, 30, 0.2, 2, 0, 1, 1, 10},
-    {31, 60, 0.45, 3, 0, 0.4, 1, 10},   {61, 89, 0.45, 4, 0.2, 0.35, 2, 5},
-    {90, 99, 0.45, 4, 0.2, 0.35, 2, 5},
+    {11, 20, 0.2, 1, 0, 1, 1, 10},
+    {21, 30, 0.2, 2, 0, 1, 1, 10},
+    {31, 60, 0.45, 3, 0, 0.4, 1, 10},
+    {61, 89, 0.45, 4, 0.2, 0.35, 2, 5},
+    {90, LevelCount, 0.45, 4, 0.2, 0.35, 2, 5},
 };
 
 inline const TFeltTargets* FeltTargetsOf(int level) {

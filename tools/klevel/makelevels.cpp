@@ -26,7 +26,6 @@ namespace {
 
 using namespace klevel;
 
-constexpr int LevelCount = 99;
 constexpr std::uint64_t BaseSeed = 0x4B4C4556454C5332ull;
 // The climb measures the random pusher by these walks of a fixed seed, as the shipped levels
 // were made; figures.txt has the exact chance.
@@ -871,7 +870,6 @@ int main(int argc, char** argv) {
         worker.join();
 
     std::set<std::string> layouts;
-    std::ofstream minMoves(tableDir + "/minmoves.txt", std::ios::binary);
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
     figures << FigureTableHeader << '\n';
     for (int i = first - 1; i < last; ++i) {
@@ -890,7 +888,6 @@ int main(int argc, char** argv) {
         std::ofstream(dataDir + "/" + name, std::ios::binary) << layout;
         // The climb measured only what it climbs on; the table has every figure.
         const TLevelFigures f = Measure(Describe(levels[i].Grid));
-        minMoves << name << ' ' << f.MinMoves << '\n';
         figures << FigureTableRow(name, f) << '\n';
     }
     return 0;
