@@ -21,8 +21,12 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
+std::string Count(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 std::string Moves(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " move" : " moves");
+    return Count(count, "move", "moves");
 }
 
 // The reader only hands over boards the solver accepts, except ones too large for it.
@@ -103,8 +107,8 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
         return ExitFailed;
     switch (result.Status) {
     case TSolveStatus::Solved:
-        std::cout << "  winnable in " << Moves(result.Moves.size()) << " (" << result.StatesVisited
-                  << " states searched)\n";
+        std::cout << "  winnable in " << Moves(result.Moves.size()) << " ("
+                  << Count(result.StatesVisited, "state", "states") << " searched)\n";
         return ExitOk;
     case TSolveStatus::NoSolution:
         std::cout << "  " << result.Message << '\n';
@@ -153,10 +157,6 @@ std::string Share(double share) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", share);
     return text;
-}
-
-std::string Count(std::uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
 // Two lines per level, the figures LEVELS.md explains; with `table`, the level's row of
@@ -209,10 +209,10 @@ int Stats(const std::string& fileName, bool table) {
 int main(int argc, char** argv) {
     TSolveOptions options;
     int arg = 1;
-    constexpr std::string_view BoundOption = "--max-states=";
-    if (arg < argc && std::string_view(argv[arg]).starts_with(BoundOption)) {
+    constexpr std::string_view boundOption = "--max-states=";
+    if (arg < argc && std::string_view(argv[arg]).starts_with(boundOption)) {
         char* end = nullptr;
-        const char* value = argv[arg] + BoundOption.size();
+        const char* value = argv[arg] + boundOption.size();
         options.MaxStates = std::strtoull(value, &end, 10);
         if (end == value || *end != '\0' || options.MaxStates == 0)
             return Usage();
