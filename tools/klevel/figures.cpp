@@ -19,7 +19,7 @@ using namespace detail;
 
 // Breadth-first order lists the states by depth, so one pass adds up the shortest paths.
 template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>& graph) {
-    constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::uint64_t> paths(graph.States.size(), 0);
     paths[0] = 1;
     const std::uint32_t last = graph.Depth[graph.Won];
@@ -27,7 +27,7 @@ template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>
         for (std::uint32_t e = graph.EdgeBegin[from]; e < graph.EdgeBegin[from + 1]; ++e) {
             const std::uint32_t to = Target(graph.EdgeTo[e]);
             if (graph.Depth[to] == graph.Depth[from] + 1)
-                paths[to] = paths[to] > Most - paths[from] ? Most : paths[to] + paths[from];
+                paths[to] = paths[to] > most - paths[from] ? most : paths[to] + paths[from];
         }
     }
     return paths[graph.Won];
