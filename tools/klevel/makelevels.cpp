@@ -1,8 +1,9 @@
 // makelevels: designs K's levels by hill climbing on walled boards, using the solver to keep
 // only levels whose shortest solution lies in each level's band, then the level figures to
-// push the random pusher's wins under the level's cap. Fixed seeds and a work budget counted in
-// solver states, not seconds, make the output the same on every run and with any number of
-// threads. See LEVELS.md.
+// bring each to its targets: for levels 2-10 the random pusher's wins under the cap, from 11
+// the figures a player feels. What each level aims at is in levelrecipe.h. Fixed seeds and a
+// work budget counted in solver states, not seconds, make the output the same on every run and
+// with any number of threads. See LEVELS.md.
 #include "figures.h"
 #include "levelgrid.h"
 #include "levelpolicy.h"
