@@ -52,6 +52,7 @@ struct TLevelBand {
     TBandRecipe Recipe;
 };
 
+// clang-format off
 inline constexpr TLevelBand LevelBands[] = {
     // levels, cap %, least moves, felt, median balls;
     //     budget, states, positions, dense, aim {from, rise, over, breather drop, most}
@@ -59,14 +60,10 @@ inline constexpr TLevelBand LevelBands[] = {
     {11, 30, 40, 1, true, 3, {40'000'000, 200'000, 100'000, false, {3, 2, 19, 1, 5}}},
     {31, 60, 10, 1, true, 4, {100'000'000, 400'000, 250'000, false, {8, 3, 29, 2, 12}}},
     {61, 89, 3, 1, true, 4, {250'000'000, 1'000'000, 1'000'000, true, {13, 3, 28, 3, 16}}},
-    {90,
-     LevelCount,
-     1,
-     24,
-     true,
-     5,
+    {90, LevelCount, 1, 24, true, 5,
      {250'000'000, 1'000'000, 1'000'000, true, {16, 1, 5, 3, MostDecisionPoints}}},
 };
+// clang-format on
 
 // None for a number outside the bands, which no level may have.
 inline const TLevelBand* BandOf(int level) {
