@@ -139,7 +139,6 @@ TGrid Mutated(const TGrid& grid, TRandom& random) {
     }
 }
 
-
 struct TScore {
     int Moves = -1; // -1: unsolvable, outside the band or beyond the state budget
     bool Interesting = false;
