@@ -223,6 +223,8 @@ TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& opti
         figures.Plans = optimal.Plans;
         figures.HiddenDeadEnd = optimal.HiddenDeadEnd;
         figures.IndependentGroups = optimal.IndependentGroups;
+        figures.RepeatedPushes = optimal.RepeatedPushes;
+        figures.Traps = optimal.Traps;
         // The random pusher needs only the edges, so the rest makes room for its copy of them.
         std::vector<std::uint32_t>().swap(graph.ReverseFrom);
         std::vector<std::uint32_t>().swap(graph.ReverseBegin);

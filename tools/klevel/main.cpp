@@ -200,7 +200,9 @@ int Stats(const std::string& fileName, bool table) {
               << ", unreachable floor "
               << Count(static_cast<std::uint64_t>(figures.UnreachableFloor), "cell", "cells")
               << ", unreachable doors " << figures.UnreachableDoors << ", longest walk "
-              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n';
+              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes")
+              << ", repeated pushes " << figures.RepeatedPushes << ", traps " << figures.Traps
+              << '\n';
     return ExitOk;
 }
 
