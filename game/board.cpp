@@ -53,6 +53,17 @@ TGamePoint* TGame::PointAt(int32_t X, int32_t Y) const {
     return cell == FCells.end() ? nullptr : cell->second;
 }
 
+TCellContent TGame::ContentAt(int32_t X, int32_t Y) const {
+    const TGamePoint* point = PointAt(X, Y);
+    if (!point)
+        return {};
+    if (dynamic_cast<const TBall*>(point))
+        return {TCellHolds::Ball, point->ColorIndex()};
+    if (dynamic_cast<const TDoor*>(point))
+        return {TCellHolds::Door, point->ColorIndex()};
+    return {TCellHolds::Wall, point->ColorIndex()};
+}
+
 void TGame::IncBallCount() {
     FBallCount = CheckedAdd(FBallCount, 1);
 }

@@ -8,6 +8,7 @@
 #include "palette.h"
 #include "picturesizes.h"
 #include "stack.h"
+#include "steprule.h"
 
 #include <QString>
 
@@ -26,9 +27,7 @@ using TNotifyEvent = std::function<void(TComponent* Sender)>;
 // left-out pixels are found while reading.
 void PrepareBitmap(TBitmap& Image);
 
-enum TDirection : uint8_t { dLeft = 0, dRight = 1, dUp = 2, dDown = 3 };
-
-// A set of directions in one byte: bit n stands for direction n.
+// A set of directions (TDirection, steprule.h) in one byte: bit n stands for direction n.
 class TDirections {
 public:
     constexpr TDirections() = default;
@@ -83,6 +82,8 @@ public:
     void SetColorIndex(int32_t Value) override;
     // The directions in which the neighbouring cell can be entered; no bounds are tested.
     TDirections OpenDirections() const;
+    // What one step that way comes to on this board, by the rule of one step.
+    TStepResult StepResult(TDirection ADirection) const;
 
 protected:
     void Paint() override;
@@ -114,7 +115,7 @@ class TSelection : public TGraphicControl {
 public:
     static constexpr int32_t MarkerSize() { return MarkerPicture; }
     // The stack a slide nested in another's pause is allowed, with a wide margin: a level, from
-    // the key's arrival through Qt to the next pause, was measured at 2,128 bytes on X (3,328
+    // the key's arrival through Qt to the next pause, was measured at 2,224 bytes on X (3,376
     // under AddressSanitizer, whose frames are larger); the allowance is about three times that.
     static constexpr std::size_t StackPerSlide() { return AddressSanitized ? 10240 : 6144; }
     // How many slides may run one inside another: as many as the thread's stack holds at
@@ -122,6 +123,7 @@ public:
     // (the event loop, a paint, a win's level choice and load). About 1,320 on an 8 MiB stack, 42
     // on 512 KiB; a move beyond it does nothing, so that a storm of keys cannot overflow it.
     static int MaxSlidesUnderWay();
+    int SlidesUnderWay() const { return FSlidesUnderWay; }
 
     explicit TSelection(TGame* AOwner);
 
@@ -140,14 +142,16 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    struct TSlide;
     void Move(TDirection Direction);
-    void Slide(TDirection Direction);
-    bool StepTo(int32_t x, int32_t y);
+    void Slide(TSlide& ASlide);
+    bool StepTo(TSlide& ASlide, int32_t x, int32_t y);
     TGame* Game() const;
 
     TBall* FBall = nullptr; // cleared by the removal notice when the ball is destroyed
     TBitmap FBitmap;
-    int FSlidesUnderWay = 0; // the slide running now and those paused around it
+    TSlide* FSlide = nullptr; // the slide running now, the innermost of those under way
+    int FSlidesUnderWay = 0;  // that one and those paused around it
 };
 
 // The board: the play area holding every piece of the level.
@@ -163,6 +167,8 @@ public:
     void DoNewGame();
 
     TGamePoint* PointAt(int32_t X, int32_t Y) const;
+    // What stands on a cell, as the rule of one step reads it.
+    TCellContent ContentAt(int32_t X, int32_t Y) const;
 
     int32_t BallCount() const { return FBallCount; }
     void IncBallCount();

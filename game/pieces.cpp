@@ -99,12 +99,16 @@ void TBall::Paint() {
     Canvas()->Draw(0, 0, FBitmap);
 }
 
+// What stands on the cell, met by this ball; a cell beyond the board's edge holds nothing, so
+// it counts as enterable.
 bool TBall::CanEnter(int32_t X, int32_t Y) const {
-    const TGamePoint* point = Game()->PointAt(X, Y);
-    if (!point)
-        return true;
-    const auto* door = dynamic_cast<const TDoor*>(point);
-    return door && door->ColorIndex() == FColorIndex;
+    return Enters(Meet(FColorIndex, Game()->ContentAt(X, Y)));
+}
+
+TStepResult TBall::StepResult(TDirection ADirection) const {
+    const TGame* game = Game();
+    return StepFrom(FColorIndex, {FX, FY}, ADirection, {game->MaxX(), game->MaxY()},
+                    [game](int32_t X, int32_t Y) { return game->ContentAt(X, Y); });
 }
 
 TDirections TBall::OpenDirections() const {

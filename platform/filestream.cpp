@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -38,19 +39,20 @@ TFileStream::~TFileStream() {
 }
 
 QByteArray TFileStream::ReadAll() {
-    return Read(false);
+    return Read(false, 0);
 }
 
-QByteArray TFileStream::ReadText() {
-    return Read(true);
+QByteArray TFileStream::ReadText(qsizetype beyond) {
+    return Read(true, beyond);
 }
 
-QByteArray TFileStream::Read(bool stopAtNul) {
+QByteArray TFileStream::Read(bool stopAtNul, qsizetype beyond) {
     QByteArray data;
     if (IsRegular() && FStatus.st_size > 0)
         data.reserve(static_cast<qsizetype>(FStatus.st_size));
+    qsizetype textSize = -1; // once a NUL has ended the text
     char buffer[65536];
-    for (;;) {
+    while (textSize < 0 || data.size() - textSize < beyond) {
         const ssize_t n = ::read(FHandle, buffer, sizeof buffer);
         if (n == 0)
             break;
@@ -61,13 +63,21 @@ QByteArray TFileStream::Read(bool stopAtNul) {
                 break; // nothing more without waiting
             Fail(errno);
         }
-        const char* nul = stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
-        const qsizetype kept = nul ? nul - buffer : n;
-        if (data.size() + kept > MaxSize)
-            Fail(EFBIG);
-        data.append(buffer, kept);
-        if (nul)
-            break;
+        const char* rest = buffer;
+        if (textSize < 0) {
+            const char* nul =
+                stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
+            const qsizetype kept = nul ? nul - buffer : n;
+            if (data.size() + kept > MaxSize)
+                Fail(EFBIG);
+            data.append(buffer, kept);
+            if (!nul)
+                continue;
+            textSize = data.size();
+            rest = nul;
+        }
+        const qsizetype left = beyond - (data.size() - textSize);
+        data.append(rest, std::min<qsizetype>(left, buffer + n - rest));
     }
     return data;
 }

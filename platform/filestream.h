@@ -27,14 +27,17 @@ public:
 
     // Every byte of the file.
     QByteArray ReadAll();
-    // The file as text: everything before its first NUL byte; nothing after it is read.
-    QByteArray ReadText();
+    // The file as text: everything before its first NUL byte; nothing after it is read. With
+    // `beyond`, at most that many bytes from the NUL on follow the text, for a caller that looks
+    // at what the text leaves out (the level checker, for the encoding of a file); they count
+    // for no size limit, and nothing further is read.
+    QByteArray ReadText(qsizetype beyond = 0);
 
     // The name as the file-open error shows it: the full path.
     static QString ExpandFileName(const QString& fileName);
 
 private:
-    QByteArray Read(bool stopAtNul);
+    QByteArray Read(bool stopAtNul, qsizetype beyond);
     [[noreturn]] void Fail(int error) const;
     [[noreturn]] void FailOpen(int error);
 

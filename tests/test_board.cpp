@@ -1,7 +1,7 @@
 // The board and its pieces: the palette, the cells and what stands on them, the ball count, the
 // extent, emptying and destroying the board; and the level files: how their text becomes
 // pieces, what a load that fails leaves behind, and reading the same file again. The level
-// reader on its own, as the level tools use it, must see what the board makes of each file.
+// reader on its own, and klevel's reading of a file, must see what the board makes of each file.
 
 #include "support.h"
 
@@ -9,12 +9,14 @@
 #include "filestream.h"
 #include "kgame.h"
 #include "levelreader.h"
+#include "levelsource.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +38,18 @@ QString Describe(const TGame& game) {
                      .arg(point->X())
                      .arg(point->Y());
     }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The pieces of klevel's reading of a level, in the same words.
+QString Describe(const klevel::TLevelDescription& level) {
+    QStringList parts;
+    for (const klevel::TLevelPiece& piece : level.Pieces)
+        parts << QStringLiteral("%1%2(%3,%4)")
+                     .arg(QLatin1Char(piece.Kind))
+                     .arg(piece.ColorIndex)
+                     .arg(piece.X)
+                     .arg(piece.Y);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -633,6 +647,109 @@ private slots:
         const TReading reading(name);
         QCOMPARE(reading.Error, QString());
         QCOMPARE(reading.Described(), QString());
+    }
+
+    // Text that an editor shows otherwise than the game reads it: klevel warns of it, and reads
+    // it to the board the game makes of it. UTF-16 and UTF-32 end at their first NUL like any
+    // text. A FIFO gives its level once, and each reads it once.
+    void gameAndKlevelReadOddTextAlike_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<int>("maxX");
+        QTest::addColumn<int>("maxY");
+        QTest::addColumn<QString>("pieces");
+        QTest::addColumn<QString>("error");
+        const QString ball = QStringLiteral("B1(0,0)");
+        const QString won = QStringLiteral("B1(0,0) D1(1,0)");
+        const QByteArray bom("\xEF\xBB\xBF");
+        // Each character as a unit of that many bytes, all NUL but the one at `at`.
+        const auto wide = [](const char* text, int unit, int at) {
+            QByteArray bytes;
+            for (const char* c = text; *c; ++c)
+                bytes += QByteArray(unit, '\0').replace(at, 1, c, 1);
+            return bytes;
+        };
+        QTest::newRow("leading BOM") << bom + "B1D1" << false << 1 << 0 << won << QString();
+        QTest::newRow("BOM after the leading one")
+            << bom + bom + "B1D1" << false << 2 << 0 << QString() << QString();
+        QTest::newRow("BOM on a later line")
+            << "D1\n" + bom + "B1D1" << false << 2 << 1 << QStringLiteral("D1(0,0)") << QString();
+        QTest::newRow("tab") << QByteArray("B1\tD1") << false << 1 << 0 << ball << QString();
+        QTest::newRow("NBSP") << QByteArray("B1\xC2\xA0") + "D1" << false << 2 << 0
+                              << QStringLiteral("B1(0,0) D1(2,0)") << QString();
+        QTest::newRow("other UTF-8")
+            << QByteArray("B1\xE2\x82\xAC") + "D1" << false << 2 << 0 << ball << QString();
+        QTest::newRow("Latin-1 byte")
+            << QByteArray("B1\xE9") + "D1" << false << 1 << 0 << ball << QString();
+        QTest::newRow("Latin-1 byte as a digit")
+            << QByteArray("B1B\xE9") << false << 1 << 0 << ball
+            << QStringLiteral("'\u00E9' is not a valid integer value");
+        QTest::newRow("NUL first")
+            << QByteArray("\0W0B1D1", 7) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("NUL second")
+            << QByteArray("W\0", 2) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-16 LE")
+            << wide("B1D1", 2, 0) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-16 BE")
+            << wide("B1D1", 2, 1) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-16 LE with BOM")
+            << "\xFF\xFE" + wide("B1D1", 2, 0) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-16 BE with BOM")
+            << "\xFE\xFF" + wide("B1D1", 2, 1) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-32 LE")
+            << wide("B1D1", 4, 0) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-32 BE")
+            << wide("B1D1", 4, 3) << false << 0 << 0 << QString() << QString();
+        QTest::newRow("UTF-32 LE with BOM") << QByteArray("\xFF\xFE\0\0", 4) + wide("B1D1", 4, 0)
+                                            << false << 0 << 0 << QString() << QString();
+        QTest::newRow("FIFO") << QByteArray("B1D1") << true << 1 << 0 << won << QString();
+    }
+
+    void gameAndKlevelReadOddTextAlike() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, fifo);
+        QFETCH(int, maxX);
+        QFETCH(int, maxY);
+        QFETCH(QString, pieces);
+        QFETCH(QString, error);
+        TFixtureDir dir;
+        const QString name = QStringLiteral("level.gme");
+        int writer = -1; // the FIFO's other end, held open while the level is read
+        if (fifo) {
+            QVERIFY(::mkfifo("level.gme", 0600) == 0);
+            writer = ::open("level.gme", O_RDWR | O_NONBLOCK);
+            QVERIFY(writer >= 0);
+        }
+        // A FIFO gives what is said into it once, to one reader.
+        const auto say = [&] {
+            if (fifo)
+                return ::write(writer, text.constData(), size_t(text.size())) == text.size();
+            dir.Write(name, text);
+            return true;
+        };
+        QVERIFY(say());
+        TGameFile game(nullptr);
+        QCOMPARE(ErrorOf([&] { game.LoadFromFile(name); }), error);
+        QCOMPARE(Describe(game), pieces);
+        QCOMPARE(game.MaxX(), maxX);
+        QCOMPARE(game.MaxY(), maxY);
+
+        QVERIFY(say());
+        QString klevelError;
+        klevel::TLevelDescription level;
+        try {
+            level = klevel::TLevelFile(name.toStdString()).Level();
+        } catch (const klevel::TLevelError& failure) {
+            klevelError = QString::fromStdString(failure.what());
+        }
+        if (writer >= 0)
+            ::close(writer);
+        QCOMPARE(klevelError, error);
+        if (!error.isEmpty())
+            return; // klevel reports the error where the board stopped, and no board
+        QCOMPARE(Describe(level), pieces);
+        QCOMPARE(level.MaxX, maxX);
+        QCOMPARE(level.MaxY, maxY);
     }
 
     void restartBeforeAnyLoadFailsOnTheEmptyName() {

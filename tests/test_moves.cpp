@@ -11,8 +11,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QMap>
+#include <QMultiMap>
+
 #include <functional>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,8 +90,65 @@ public:
     int Wins = 0;
 };
 
+// A burst of keys as X delivers it to the game: all that came during a pause are taken by the
+// next step's events, each inside the slide the one before started, and one that starts no
+// slide hands on to the next at once. Qt takes posted events in a nested event processing only
+// when they were posted after the outer one began, so each key is posted as the one before
+// reaches the board, and delivered there and then if the board takes it without a slide.
+class TKeyBurst : public QObject {
+public:
+    explicit TKeyBurst(QWidget* board) : FBoard(board) { FBoard->installEventFilter(this); }
+
+    void Send(const QList<Qt::Key>& keys) {
+        const bool idle = FPending.isEmpty() && !FPosted;
+        FPending += keys;
+        if (idle)
+            PostNext();
+    }
+    bool Pending() const { return !FPending.isEmpty() || FPosted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != FBoard || event->type() != QEvent::KeyRelease || event == FPassing)
+            return false;
+        FPosted = false;
+        PostNext();
+        QEvent* const outer = std::exchange(FPassing, event);
+        QCoreApplication::sendEvent(FBoard, event);
+        FPassing = outer;
+        if (FPosted) // no slide took the next key in its events
+            QCoreApplication::sendPostedEvents(FBoard);
+        return true;
+    }
+
+private:
+    void PostNext() {
+        if (FPending.isEmpty())
+            return;
+        const Qt::Key key = FPending.takeFirst();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(FBoard, new QKeyEvent(type, key, Qt::NoModifier));
+        FPosted = true;
+    }
+
+    QWidget* FBoard;
+    QList<Qt::Key> FPending;
+    bool FPosted = false;
+    QEvent* FPassing = nullptr; // the release being handed to the board
+};
+
 // What the player does during a pause of a slide.
-enum TAct { actNone, actMoveDown, actTab, actClick, actClear, actRestart, actLoad, actDelete };
+enum TAct {
+    actNone,
+    actMoveDown,
+    actTab,
+    actClick,
+    actClear,
+    actRestart,
+    actLoad,
+    actDelete,
+    actPlace // the selected ball put on the target cell, by something other than a slide
+};
 
 constexpr Qt::Key ArrowKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
 
@@ -111,6 +173,10 @@ private slots:
     void clickOnShownMarker();
     void actDuringSlide_data();
     void actDuringSlide();
+    void keysDuringSlide_data();
+    void keysDuringSlide();
+    void stormEndsWithinASecondOfItsLastKey_data();
+    void stormEndsWithinASecondOfItsLastKey();
     void nestedSlidesStopAtTheBound();
     void nestedSlideTakesLessThanHalfItsStack();
     void fastPlayOnAnOpenRoomRefusesNoMove();
@@ -462,19 +528,26 @@ void TestMoves::actDuringSlide_data() {
         << box << QPoint(1, 1) << int(dRight) << 1 << int(actMoveDown) << NoBall
         << QList<QPoint>{{4, 4}} << QPoint(4, 4) << 8 << 0;
 
-    // Right from (0, 0); the ball on (0, 1) is selected in the first pause and placed on the
-    // rest of the range in its own row, up to the wall on (4, 1).
+    // Right from (0, 0); the ball on (0, 1) is selected in the first pause. The first ball
+    // slides on to the edge and the other stays; the marker then frames the selection. (Once
+    // the selected ball took over the rest of the slide and jumped along its own row.)
     const QByteArray two = Rows({"B1              ", "B2      W0      "});
     QTest::newRow("Tab selects another ball")
         << two << QPoint(0, 0) << int(dRight) << 1 << int(actTab) << NoBall
-        << QList<QPoint>{{1, 0}, {3, 1}} << QPoint(3, 1) << 4 << 0;
+        << QList<QPoint>{{7, 0}, {0, 1}} << QPoint(0, 1) << 7 << 0;
     QTest::newRow("click selects another ball")
         << two << QPoint(0, 0) << int(dRight) << 1 << int(actClick) << QPoint(0, 1)
-        << QList<QPoint>{{1, 0}, {3, 1}} << QPoint(3, 1) << 4 << 0;
-    // The door of colour 2 in front of the first ball takes the ball selected in its pause.
-    QTest::newRow("new ball absorbed by the door in front")
+        << QList<QPoint>{{7, 0}, {0, 1}} << QPoint(0, 1) << 7 << 0;
+    // The door of colour 2 stops the first ball; the ball of colour 2 selected in that pause
+    // is far from it and stays. (Once the door took it from there.)
+    QTest::newRow("door in front keeps off the newly selected ball")
         << Rows({"B1  D2", "B2    "}) << QPoint(0, 0) << int(dRight) << 2 << int(actTab) << NoBall
-        << QList<QPoint>{{1, 0}} << NoBall << 2 << 0;
+        << QList<QPoint>{{1, 0}, {0, 1}} << QPoint(0, 1) << 2 << 0;
+
+    // The sliding ball still goes into its door when another ball was selected on the way.
+    QTest::newRow("the sliding ball absorbed after a Tab")
+        << Rows({"B1    D1", "B2      "}) << QPoint(0, 0) << int(dRight) << 1 << int(actTab)
+        << NoBall << QList<QPoint>{{0, 1}} << QPoint(0, 1) << 3 << 0;
 
     const QByteArray run = Rows({"B1            W0"});
     QTest::newRow("Clear") << run << QPoint(0, 0) << int(dRight) << 2 << int(actClear) << NoBall
@@ -499,6 +572,15 @@ void TestMoves::actDuringSlide_data() {
     QTest::newRow("absorbed in a nested slide, balls left")
         << nestedDoor + Rows({"B1"}) << QPoint(1, 1) << int(dRight) << 1 << int(actMoveDown)
         << NoBall << QList<QPoint>{{0, 4}} << NoBall << 2 << 0;
+
+    // A door takes only a ball still in front of it: the ball went down in the pause.
+    QTest::newRow("door in front, the ball moved away in the pause")
+        << Rows({"B1D1", "    ", "    "}) << QPoint(0, 0) << int(dRight) << 1 << int(actMoveDown)
+        << NoBall << QList<QPoint>{{0, 2}} << QPoint(0, 2) << 3 << 0;
+    // The range's next cell is no longer beside the ball: the slide ends there, with no pause.
+    QTest::newRow("the sliding ball put elsewhere")
+        << run << QPoint(0, 0) << int(dRight) << 2 << int(actPlace) << QPoint(5, 0)
+        << QList<QPoint>{{5, 0}} << QPoint(5, 0) << 2 << 0;
 
     QTest::newRow("door in front destroyed")
         << Rows({"B1  D1"}) << QPoint(0, 0) << int(dRight) << 2 << int(actDelete) << QPoint(2, 0)
@@ -558,6 +640,10 @@ void TestMoves::actDuringSlide() {
         case actDelete:
             delete board.Game.PointAt(target.x(), target.y());
             break;
+        case actPlace:
+            board.Game.Selection()->Ball()->SetX(target.x());
+            board.Game.Selection()->Ball()->SetY(target.y());
+            break;
         }
     };
     board.Move(TDirection(direction));
@@ -582,6 +668,183 @@ void TestMoves::actDuringSlide() {
     for (Qt::Key key : ArrowKeys)
         QTest::keyClick(board.Widget(), key);
     QCOMPARE(board.Game.BallCount(), board.Balls().size());
+}
+
+// The player's keys and clicks, each before the first slide or in a numbered pause ("3 Tab",
+// "4 click 1,3": a click on that cell). However they come, a ball moves one cell at a time,
+// only ever into the cell beside it: at every pause each ball stands where it stood at the
+// one before, or next to it.
+void TestMoves::keysDuringSlide_data() {
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QStringList>("play");
+    QTest::addColumn<QList<QPoint>>("balls");
+    QTest::addColumn<QPoint>("selected");
+    QTest::addColumn<int>("pauses");
+
+    // The green ball is walled in with its door beyond the wall; Tab and Left send the red ball
+    // along its corridor, and the green ball is selected on the way. The red ball reaches the
+    // corridor's end; the green one stays where it is, its door too. (Once the green ball went
+    // through the wall into its door, and the red one stopped half-way.)
+    const QByteArray walledIn =
+        Rows({"W0W0W0W0W0W0W0W0W0W0W0W0", "W0                  B1W0", "W0W0W0W0W0W0W0W0W0W0W0W0",
+              "W0B2W0D2              W0", "W0W0W0W0W0W0W0W0W0W0W0W0"});
+    const QList<QPoint> walledInAfter = {{1, 1}, {1, 3}};
+    QTest::newRow("walled-in ball, Tab in the slide's third pause")
+        << walledIn << QStringList{"Tab", "Left", "3 Tab"} << walledInAfter << QPoint(1, 3) << 10;
+    QTest::newRow("walled-in ball, clicked in the slide's third pause")
+        << walledIn << QStringList{"Tab", "Left", "3 click 1,3"} << walledInAfter << QPoint(1, 3)
+        << 10;
+
+    // A corridor of 20 cells. Right, and Right again twice on the way: the ball goes on to the
+    // wall and stays there, and the slides the later keys overtook end with no pause of their
+    // own. (Once it jumped back 9 cells, then 14, and slid to the wall again each time.)
+    const QByteArray corridor = Rows({"W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0",
+                                      "W0B1                                      W0",
+                                      "W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0"});
+    QTest::newRow("corridor, Right and twice more Right on the way")
+        << corridor << QStringList{"Tab", "Right", "4 Right", "9 Right"} << QList<QPoint>{{20, 1}}
+        << QPoint(20, 1) << 20;
+    QTest::newRow("corridor, Right and then Left on the way")
+        << corridor << QStringList{"Tab", "Right", "4 Left"} << QList<QPoint>{{1, 1}}
+        << QPoint(1, 1) << 9;
+
+    // A bend: Down in the first pause of Right, and the slide to the right goes on along the
+    // bottom row, into the room's far corner (1 + 4 pauses down, 3 along the bottom).
+    const QByteArray room = Rows({"W0W0W0W0W0W0", "W0B1      W0", "W0        W0", "W0        W0",
+                                  "W0        W0", "W0W0W0W0W0W0"});
+    QTest::newRow("room, Right bent Down in its first pause")
+        << room << QStringList{"Tab", "Right", "1 Down"} << QList<QPoint>{{4, 4}} << QPoint(4, 4)
+        << 8;
+}
+
+void TestMoves::keysDuringSlide() {
+    QFETCH(QByteArray, level);
+    QFETCH(QStringList, play);
+    QFETCH(QList<QPoint>, balls);
+    QFETCH(QPoint, selected);
+    QFETCH(int, pauses);
+
+    TLoadedLevel board(level);
+    board.Show();
+    const QMap<QString, Qt::Key> keys = {{"Tab", Qt::Key_Tab},
+                                         {"Left", Qt::Key_Left},
+                                         {"Right", Qt::Key_Right},
+                                         {"Up", Qt::Key_Up},
+                                         {"Down", Qt::Key_Down}};
+    auto act = [&](const QString& what) {
+        if (what.startsWith(QStringLiteral("click "))) {
+            const QStringList cell = what.mid(6).split(',');
+            const QPoint at(cell[0].toInt(), cell[1].toInt());
+            QTest::mouseClick(board.Widget(), Qt::LeftButton, Qt::NoModifier, Centre(at));
+        } else {
+            QVERIFY2(keys.contains(what), qPrintable(what));
+            QTest::keyClick(board.Widget(), keys[what]);
+        }
+    };
+    QMultiMap<int, QString> inPause;
+    QStringList before;
+    for (const QString& entry : play) {
+        const qsizetype space = entry.indexOf(' ');
+        bool numbered = false;
+        const int pause = space > 0 ? entry.left(space).toInt(&numbered) : 0;
+        if (numbered)
+            inPause.insert(pause, entry.mid(space + 1));
+        else
+            before << entry;
+    }
+
+    std::vector<std::pair<TWeakRef<TBall>, QPoint>> seen;
+    for (int i = 0; i < board.Game.Points().Count(); ++i)
+        if (auto* ball = dynamic_cast<TBall*>(board.Game.Points().Items(i)))
+            seen.emplace_back(TWeakRef<TBall>(ball), CellOf(ball));
+    QStringList jumps;
+    board.Pauses.OnPause = [&](int count) {
+        for (auto& [ball, cell] : seen) {
+            if (!ball)
+                continue;
+            const QPoint now = CellOf(ball.Get());
+            if ((now - cell).manhattanLength() > 1)
+                jumps << QStringLiteral("pause %1: (%2, %3) to (%4, %5)")
+                             .arg(count)
+                             .arg(cell.x())
+                             .arg(cell.y())
+                             .arg(now.x())
+                             .arg(now.y());
+            cell = now;
+        }
+        const QStringList acts = inPause.values(count);
+        for (auto it = acts.rbegin(); it != acts.rend(); ++it) // QMultiMap keeps the last first
+            act(*it);
+    };
+    for (const QString& what : before)
+        act(what);
+
+    QVERIFY2(jumps.isEmpty(), qPrintable(jumps.join(QStringLiteral("; "))));
+    QCOMPARE(board.Balls(), balls);
+    QCOMPARE(board.Game.BallCount(), balls.size());
+    QCOMPARE(board.Selected(), selected);
+    QVERIFY(board.Marker().Visible());
+    QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(selected));
+    QCOMPARE(board.Pauses.Count(), pauses);
+    QCOMPARE(board.Wins, 0);
+    // What stood still is still there: the walls and doors, each on its cell.
+    for (int i = 0; i < board.Game.Points().Count(); ++i) {
+        const TGamePoint* point = board.Game.Points().Items(i);
+        QCOMPARE(board.Game.PointAt(point->X(), point->Y()), point);
+    }
+}
+
+void TestMoves::stormEndsWithinASecondOfItsLastKey_data() {
+    QTest::addColumn<int>("keys");
+    QTest::newRow("100 keys") << 100;
+    QTest::newRow("2,000 keys") << 2000;
+}
+
+// Left and Right by turns, as fast as a player drumming on the keys can send them: 100 in 0.2
+// s, so 25 come in each pause, and each, taken by the events of a step, nests a slide in the
+// one before. After the last, the board is still within a second, 20 pauses: only the
+// innermost slide runs on, and each slide it overtook ends without another pause. (Unwinding
+// once paused again at every level: 100 keys kept the ball moving for a minute.)
+void TestMoves::stormEndsWithinASecondOfItsLastKey() {
+    QFETCH(int, keys);
+    constexpr int KeysPerPause = 25;
+    TLoadedLevel board(Rows({"W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0",
+                             "W0B1                                      W0",
+                             "W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0W0"}));
+    board.Show();
+    board.Select(QPoint(1, 1));
+    TKeyBurst burst(board.Widget());
+    int sent = 0;
+    int lastKeyPause = 0;
+    auto send = [&] {
+        QList<Qt::Key> batch;
+        for (; batch.size() < KeysPerPause && sent < keys; ++sent)
+            batch << (sent % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+        burst.Send(batch);
+        lastKeyPause = board.Pauses.Count();
+    };
+    int deepest = 0;
+    board.Pauses.OnPause = [&](int) {
+        deepest = std::max(deepest, board.Marker().SlidesUnderWay());
+        if (sent < keys)
+            send();
+    };
+    // While no slide runs, time passes to the next keys at once.
+    while (sent < keys || burst.Pending()) {
+        if (!burst.Pending())
+            send();
+        QApplication::processEvents();
+    }
+
+    const int after = board.Pauses.Count() - lastKeyPause;
+    qInfo("%d keys: %d pauses in all, %d after the last key, %d slides under way at the most", keys,
+          board.Pauses.Count(), after, deepest);
+    // A burst: the keys nested their slides (a Right or Left at the wall is refused).
+    QVERIFY(deepest >= std::min(keys, TSelection::MaxSlidesUnderWay()) / 2);
+    QVERIFY2(after <= 20, qPrintable(QStringLiteral("%1 pauses after the last key").arg(after)));
+    QCOMPARE(board.Game.BallCount(), 1);
+    QVERIFY(board.Selected().y() == 1 && board.Selected().x() >= 1 && board.Selected().x() <= 20);
+    QCOMPARE(board.MarkerAt(), TLoadedLevel::Framing(board.Selected()));
 }
 
 // Keys released faster than the slides end: in every pause another move, the way that is open.

@@ -1,11 +1,12 @@
 // The shipped pictures on the real board: a piece of every colour digit must read at a glance on
-// the floor. Every figure is measured on the rendered board, printed as a table, and held to
-// its threshold.
+// the floor, and every ball must look like its door. Every figure is measured on the rendered
+// board, printed as a table, and held to its threshold.
 
-#include "colour.h"
 #include "support.h"
 
+#include "colourvision.h"
 #include "kgame.h"
+#include "levelcolours.h"
 #include "palette.h"
 
 #include <QDir>
@@ -20,9 +21,17 @@
 
 namespace {
 
-// WCAG's figure for graphics that must be made out; and a colour difference anyone sees.
+using colourvision::Contrast;
+using colourvision::DeltaE2000;
+using colourvision::Luminance;
+using colourvision::TRgb;
+
+// WCAG's figure for graphics that must be made out; and a colour difference anyone sees, which
+// is also as far as a ball may be from its door.
 constexpr double MinContrast = 3.0;
 constexpr double MinDeltaE = 10.0;
+// A ball must look nearer its own door than any other by this much (the levels' colour rule).
+constexpr double MinDoorMargin = colourvision::ColourRule.Margin;
 
 constexpr int Digits = int(Palette.size());
 // The palette's names are literals, so each ends in a NUL as printf wants.
@@ -173,28 +182,6 @@ private slots:
     }
     void cleanup() { FDir.reset(); }
 
-    // The measures themselves, against published figures: WCAG's black on white, and pairs
-    // from Sharma, Wu and Dalal's CIEDE2000 test data.
-    void measuresMatchTheirDefinitions() {
-        QCOMPARE(Contrast(TRgb{0, 0, 0}, TRgb{255, 255, 255}), 21.0);
-        QCOMPARE(Contrast(TRgb{119, 119, 119}, TRgb{255, 255, 255}) >= 4.47, true);
-        const struct {
-            TLab First, Second;
-            double Expected;
-        } pairs[] = {
-            {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
-            {{50, -1.3802, -84.2814}, {50, 0, -82.7485}, 1.0000},
-            {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
-            {{50, 2.5, 0}, {50, 0, -2.5}, 4.3065},
-            {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
-            {{90.9257, -0.5406, -0.9208}, {88.6381, -0.8985, -0.7239}, 1.5381},
-        };
-        for (const auto& pair : pairs)
-            QVERIFY2(std::abs(DeltaE2000(pair.First, pair.Second) - pair.Expected) < 1e-4,
-                     qPrintable(QString::number(DeltaE2000(pair.First, pair.Second), 'f', 4)));
-        QVERIFY(std::abs(Lab(TRgb{255, 255, 255}).L - 100.0) < 1e-3);
-    }
-
     void everyColourReadsOnTheFloor() {
         const QImage strip(QStringLiteral("ball.sys"));
         const QImage floorPicture(QStringLiteral("BackGround.sys"));
@@ -251,13 +238,13 @@ private slots:
                     lime.Add(marked.pixel(x, y));
         QVERIFY(lime.Count() > 0);
 
-        TRgb fill[Digits], cross[Digits], ball[Digits], ring[Digits], body[Digits];
+        // A ball's colour is its body's: the ring is the same near black on every ball.
+        TRgb fill[Digits], cross[Digits], ring[Digits], body[Digits];
         for (int i = 0; i < Digits; ++i) {
             std::tie(fill[i], cross[i]) = DoorColours(board, DoorCell(i));
             const QPoint origin = BallCell(i) * s;
             ring[i] = MeanAt(board, origin, shape.Ring);
             body[i] = MeanAt(board, origin, shape.Body);
-            ball[i] = MeanAt(board, origin, shape.Ring + shape.Body);
         }
 
         QStringList misses;
@@ -280,8 +267,9 @@ private slots:
                                   [](auto a, auto b) { return Luminance(a) < Luminance(b); })));
         std::printf(
             "contrast against the floor's mean (least anywhere on the floor in brackets)\n");
-        std::printf("%-2s %-8s %-13s %-13s %-13s %-13s %-8s %-14s %-14s\n", "", "", "door fill",
-                    "door cross", "door", "ball ring", "body", "dE ball-ball", "dE ball-door");
+        std::printf("%-2s %-8s %-13s %-13s %-13s %-13s %-9s %-18s %-14s\n", "", "", "door fill",
+                    "door cross", "door", "ball ring", "dE door", "nearer than door",
+                    "dE ball-ball");
         for (int i = 0; i < Digits; ++i) {
             const auto [fillMean, fillLeast] =
                 floor.Contrasts([&](const TRgb& f) { return Contrast(fill[i], f); });
@@ -293,39 +281,41 @@ private slots:
             const auto [ringMean, ringLeast] =
                 floor.Contrasts([&](const TRgb& f) { return Contrast(ring[i], f); });
 
-            int nearest = 0;
-            for (int p = 1; p < Digits; ++p)
-                if (DeltaE2000(body[i], TRgb::Of(ColorFromIndex(p))) <
-                    DeltaE2000(body[i], TRgb::Of(ColorFromIndex(nearest))))
-                    nearest = p;
-            double ballGap = std::numeric_limits<double>::max(), doorGap = ballGap;
-            int ballNext = -1, doorNext = -1;
+            // The ball against its own door, the margin by which it is nearer that door than any
+            // other, and the nearest other ball.
+            const double own = DeltaE2000(body[i], fill[i]);
+            double margin = std::numeric_limits<double>::max(), ballGap = margin;
+            int doorNext = -1, ballNext = -1;
             for (int j = 0; j < Digits; ++j) {
                 if (j == i)
                     continue;
-                if (const double d = DeltaE2000(ball[i], ball[j]); d < ballGap)
+                if (const double d = DeltaE2000(body[i], fill[j]) - own; d < margin)
+                    std::tie(margin, doorNext) = std::pair(d, j);
+                if (const double d = DeltaE2000(body[i], body[j]); d < ballGap)
                     std::tie(ballGap, ballNext) = std::pair(d, j);
-                if (const double d = DeltaE2000(ball[i], fill[j]); d < doorGap)
-                    std::tie(doorGap, doorNext) = std::pair(d, j);
             }
 
-            std::printf("%d  %-8s %5.2f (%5.2f) %5.2f (%5.2f) %5.2f (%5.2f) %5.2f (%5.2f) %-8s "
-                        "%5.1f vs %-6s %5.1f vs %-6s\n",
-                        i, DigitName(i), fillMean, fillLeast, crossMean, crossLeast, doorMean,
-                        doorLeast, ringMean, ringLeast, DigitName(nearest), ballGap,
-                        DigitName(ballNext), doorGap, DigitName(doorNext));
+            std::printf(
+                "%d  %-8s %5.2f (%5.2f) %5.2f (%5.2f) %5.2f (%5.2f) %5.2f (%5.2f) %5.2f     "
+                "%5.1f vs %-8s %5.1f vs %-6s\n",
+                i, DigitName(i), fillMean, fillLeast, crossMean, crossLeast, doorMean, doorLeast,
+                ringMean, ringLeast, own, margin, DigitName(doorNext), ballGap,
+                DigitName(ballNext));
 
             const QString digit = QStringLiteral("%1 (%2)").arg(i).arg(DigitName(i));
             hold(doorLeast, MinContrast, QStringLiteral("door %1 against the floor").arg(digit));
             hold(ringLeast, MinContrast,
                  QStringLiteral("ball %1's ring against the floor").arg(digit));
-            if (nearest != i)
-                misses << QStringLiteral("ball %1's body %2 is nearest %3")
-                              .arg(digit, Hex(body[i]), DigitName(nearest));
+            if (own > MinDeltaE)
+                misses << QStringLiteral("ball %1's body %2 is %3 from its door")
+                              .arg(digit, Hex(body[i]))
+                              .arg(own, 0, 'f', 2);
+            hold(margin, MinDoorMargin,
+                 QStringLiteral("ball %1, nearer its door than door %2 by")
+                     .arg(digit)
+                     .arg(doorNext));
             hold(ballGap, MinDeltaE,
                  QStringLiteral("ball %1 against ball %2").arg(digit).arg(ballNext));
-            hold(doorGap, MinDeltaE,
-                 QStringLiteral("ball %1 against door %2").arg(digit).arg(doorNext));
         }
         const auto [wallFigure, wallLeast] =
             floor.Contrasts([&](const TRgb& f) { return Contrast(wallMean.Value(), f); });

@@ -59,6 +59,22 @@ struct TCounted {
     int& FFreed;
 };
 
+// The file a row of the file-stream tests names, in the current folder: a device's own name,
+// "sparse:BYTES" (that many NUL bytes, taking no room), or the file's text with \0 for NUL.
+QString MakeFile(const TFixtureDir& dir, const QString& source) {
+    const QString name = QStringLiteral("file");
+    if (source.startsWith("/dev/"))
+        return source;
+    if (source.startsWith("sparse:")) {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(source.mid(7).toLongLong()))
+            qFatal("cannot make a sparse file");
+    } else {
+        dir.Write(name, source.toLatin1().replace("\\0", QByteArray(1, '\0')));
+    }
+    return name;
+}
+
 } // namespace
 
 class TestPlatform : public QObject {
@@ -173,14 +189,8 @@ private slots:
                 const QByteArray said = source.mid(5).toLatin1();
                 QVERIFY(::write(writer, said.constData(), size_t(said.size())) == said.size());
             }
-        } else if (source.startsWith("sparse:")) {
-            QFile file(name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.resize(source.mid(7).toLongLong()));
-        } else if (source.startsWith("/dev/")) {
-            name = source;
         } else {
-            dir.Write(name, source.toLatin1().replace("\\0", QByteArray(1, '\0')));
+            name = MakeFile(dir, source);
         }
         QByteArray read;
         const QString error = ErrorOf([&] {
@@ -192,6 +202,33 @@ private slots:
         QCOMPARE(error, tooLarge ? QStringLiteral("Cannot open file \"%1\". File too large")
                                        .arg(TFileStream::ExpandFileName(name))
                                  : QString());
+        QCOMPARE(read, content);
+    }
+
+    // Past the text's end the few bytes asked for follow it, from the NUL on, whatever the
+    // file's size: a device without end, or 64 MiB of NUL, is no file too large for them.
+    void textCanBeFollowedByAFewBytesPastItsEnd_data() {
+        QTest::addColumn<QString>("source"); // a device, "sparse:BYTES", or file text
+        QTest::addColumn<int>("beyond");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("fewer than there are") << "ab\\0cd" << 2 << QByteArray("ab\0c", 4);
+        QTest::newRow("more than there are") << "ab\\0cd" << 9 << QByteArray("ab\0cd", 5);
+        QTest::newRow("no NUL") << "abc" << 9 << QByteArray("abc");
+        QTest::newRow("/dev/zero") << "/dev/zero" << 3 << QByteArray(3, '\0');
+        QTest::newRow("64 MiB of NUL")
+            << QStringLiteral("sparse:%1").arg(TFileStream::MaxSize) << 3 << QByteArray(3, '\0');
+        QTest::newRow("past a read's buffer")
+            << QStringLiteral("sparse:%1").arg(100000) << 90000 << QByteArray(90000, '\0');
+    }
+
+    void textCanBeFollowedByAFewBytesPastItsEnd() {
+        QFETCH(QString, source);
+        QFETCH(int, beyond);
+        QFETCH(QByteArray, content);
+        TFixtureDir dir;
+        const QString name = MakeFile(dir, source);
+        QByteArray read;
+        QCOMPARE(ErrorOf([&] { read = TFileStream(name).ReadText(beyond); }), QString());
         QCOMPARE(read, content);
     }
 

@@ -3,11 +3,14 @@
 # thousand key events within about a second in the middle of a slide, twenty thousand arrows and
 # Tabs with clicks among them during long slides, and close requests in the middle of slides and
 # of the largest loads. The game stays alive, answers F2 and a close request at once, wins the
-# next level, and ends with status 0 and no sanitizer report. Usage: storms.sh GAME CLOSEREQUEST DATA_DIR
+# next level, and ends with status 0 and no sanitizer report. Keys during a slide move no ball
+# but the sliding one, and through no wall; after a burst of alternating keys the board comes to
+# rest at once. Usage: storms.sh GAME CLOSEREQUEST WINDOWPICTURE DATA_DIR
 set -u
 game=$(realpath "$1")
 closer=$(realpath "$2")
-data=$(realpath "$3")
+picturer=$(realpath "$3")
+data=$(realpath "$4")
 root=$(mktemp -d)
 trap 'k_stop "${pid:-}"; k_x_stop; rm -rf "$root"' EXIT
 . "$(dirname "$(readlink -f "$0")")/../../scripts/x11.sh"
@@ -36,9 +39,17 @@ press() { k_press "$@" || { fail "keys for a window that cannot be focused"; ret
 alive() { kill -0 "$pid" 2>/dev/null; }
 
 # Level 1: a walled room of 7 cells; 2: a corridor of 2000 cells (a slide of 100 s); 3: won
-# by one move right; 4: a 60 x 15 board of long runs, where no ball meets a door of its colour.
+# by one move right; 4: a 60 x 15 board of long runs, where no ball meets a door of its colour;
+# 7: a green ball walled in with its door beyond the wall, and a red ball in a corridor; 8: the
+# same after the red ball's slide to the left; 9: a corridor of 20 cells.
 levels() {
     local row
+    printf '%s\n' W0W0W0W0W0W0W0W0W0W0W0W0 'W0                  B1W0' W0W0W0W0W0W0W0W0W0W0W0W0 \
+        'W0B2W0D2              W0' W0W0W0W0W0W0W0W0W0W0W0W0 > "$work/Fase7.gme"
+    printf '%s\n' W0W0W0W0W0W0W0W0W0W0W0W0 'W0B1                  W0' W0W0W0W0W0W0W0W0W0W0W0W0 \
+        'W0B2W0D2              W0' W0W0W0W0W0W0W0W0W0W0W0W0 > "$work/Fase8.gme"
+    row=$(printf 'W0%.0s' $(seq 22))
+    printf '%s\nW0B1%*sW0\n%s\n' "$row" 38 '' "$row" > "$work/Fase9.gme"
     printf 'W0W0W0W0W0W0W0W0W0\nW0B1            W0\nW0W0W0W0W0W0W0W0W0\n' > "$work/Fase1.gme"
     row=$(printf 'W0%.0s' $(seq 2002))
     { echo "$row"; printf 'W0B1%*sW0\n' $((2 * 1999)) ''; echo "$row"; } > "$work/Fase2.gme"
@@ -125,6 +136,25 @@ closes() {
         grep -m 5 -E 'Sanitizer|runtime error|#[0-9]' "$work/stderr"
     fi
 }
+# picture: a fingerprint of what the main window shows.
+picture() { "$picturer" "$main"; }
+# settles SECONDS: watches the main window for that long, ten times a second, and prints how
+# many ms after the start it last changed (0: never).
+settles() {
+    local t last seen changed=0
+    t=$(now)
+    last=$(picture)
+    for _ in $(seq $(($1 * 10))); do
+        sleep 0.1
+        seen=$(picture)
+        if [ "$seen" != "$last" ]; then
+            changed=$(ms_since "$t")
+            last=$seen
+        fi
+    done
+    echo "$changed"
+}
+
 # storm STREAMS COUNT NAME...: COUNT keys, cycling through the names, sent by that many
 # xdotool processes at once (one alone sends some 6,000 key events a second).
 storm() {
@@ -146,6 +176,51 @@ start room-burst && {
     choose 1
     press "$main" Tab
     storm 4 5000 Left Right
+    answers_and_wins
+    closes
+}
+
+# The green ball walled in: Tab and Left send the red ball along its corridor, and Tab selects
+# the green ball on the way. The red ball reaches the corridor's end, and the board then shows
+# exactly what the same level shows with the red ball read there and the green one selected:
+# the green ball and its door where they were. (Once the green ball went through the wall.)
+start walled-in && {
+    choose 7
+    press "$main" Tab Left
+    sleep 0.15
+    xdotool key Tab
+    settles 2 > /dev/null
+    played=$(picture)
+    closes
+}
+start walled-in-expected && {
+    choose 8
+    press "$main" Tab Tab
+    settles 1 > /dev/null
+    expected=$(picture)
+    closes
+    [ "${played:-}" = "$expected" ] || fail "the board after the slide is not the expected one"
+}
+
+# Bursts of 100 and 2,000 keys, Right and Left by turns, 500 a second, in a corridor of 20 cells:
+# the board is at rest within 2 s of the last key (within 1 s by the game's own count of
+# pauses; the rest is room for a loaded machine). Unwinding the nested slides once paused again
+# at every level and kept the ball moving for a minute.
+start corridor-bursts && {
+    choose 9
+    press "$main" Tab
+    for count in 100 2000; do
+        keys=()
+        for i in $(seq "$count"); do
+            if ((i % 2)); then keys+=(Right); else keys+=(Left); fi
+        done
+        t=$(now)
+        xdotool key --delay 2 "${keys[@]}"
+        echo "[$scenario] $count keys in $(ms_since "$t") ms"
+        still=$(settles 4)
+        echo "[$scenario] the board last changed $still ms after the last of $count keys"
+        [ "$still" -le 2000 ] || fail "the board still moved $still ms after $count keys"
+    done
     answers_and_wins
     closes
 }

@@ -1,6 +1,6 @@
 // The one breadth-first exploration of a level's positions, shared by the solver, the level
 // figures and the generator, so that they count the same states in the same order and spend
-// one budget, counted in states.
+// one budget, counted in states, within a bound on the memory their arrays take.
 #pragma once
 
 #include "ballset.h"
@@ -52,6 +52,9 @@ void ForEachPush(const TSlideBoard& board, const TBalls& balls, const TCell* cel
 struct TExploreOptions {
     // The search gives up rather than hold more states than this.
     std::size_t MaxStates = 0;
+    // Or rather than let its arrays take more bytes than this, counted as allocated; a larger
+    // array is asked for only when it fits beside the one it replaces.
+    std::size_t MaxMemory = std::numeric_limits<std::size_t>::max();
     // Every reachable position with every push as an edge; otherwise the search stops at the
     // first winning push and keeps only the way back to the start.
     bool WholeGraph = false;
@@ -59,7 +62,7 @@ struct TExploreOptions {
     bool WithoutStoppers = false;
 };
 
-enum class TExploreEnd { Won, NoWin, OverBudget };
+enum class TExploreEnd { Won, NoWin, OverBudget, OverMemory };
 
 // Uses of a cell, over every push the exploration makes.
 constexpr std::uint8_t CellCrossed = 1; // a ball rests on it or slides over it
@@ -99,12 +102,16 @@ public:
     // start to the last push, which absorbs the last ball.
     std::vector<std::pair<std::uint32_t, std::uint8_t>> WinningPath;
 
+    // The bytes the exploration's arrays hold now.
+    std::size_t MemoryHeld() const;
+
 private:
     // Index of the state, adding it when new (reached from `from` by `move`); NoState when
-    // that would break the budget. The first win never asks for the index of a known state.
+    // that would break a budget. The first win never asks for the index of a known state.
     std::uint32_t Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
                        std::uint8_t move);
-    template <typename TSlots> void Grow(TSlots& slots, auto keyOf);
+    // Doubles the hash set; false when that would break the memory budget.
+    template <typename TSlots> bool Grow(TSlots& slots, auto keyOf);
     void Prefetch(std::uint64_t hash) const {
         if (FOptions.WholeGraph)
             __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]);
@@ -112,6 +119,11 @@ private:
             __builtin_prefetch(&FKeySlots[hash & (FKeySlots.size() - 1)]);
     }
     void MarkCells(TCell from, TPushDirection direction, TCell to);
+    // Whether `more` bytes, asked for while every array is still held, fit the memory budget;
+    // when they do not, the exploration ends over it.
+    bool Affords(std::size_t more);
+    // Room for one more element, the array doubled when full, within the memory budget.
+    template <typename T> bool RoomInto(std::vector<T>& array);
 
     const TSlideBoard& FBoard;
     const TBalls& FBalls;
@@ -131,19 +143,52 @@ private:
     // The whole graph: where each depth's states begin, for Depth.
     std::vector<std::uint32_t> FDepthBegin;
     std::vector<bool> FMarked; // (from, direction, to) whose cells CellUse already has
+    bool FOverMemory = false;
 };
+
+template <typename T> std::size_t BytesOf(const std::vector<T>& array) {
+    return array.capacity() * sizeof(T);
+}
+inline std::size_t BytesOf(const std::vector<bool>& array) {
+    return array.capacity() / 8;
+}
+
+template <int Words> std::size_t TExplorer<Words>::MemoryHeld() const {
+    return BytesOf(States) + BytesOf(Depth) + BytesOf(EdgeBegin) + BytesOf(EdgeTo) +
+           BytesOf(CellUse) + BytesOf(DistanceToWin) + BytesOf(ReverseBegin) +
+           BytesOf(ReverseFrom) + BytesOf(WinningPath) + BytesOf(FParent) + BytesOf(FParentMove) +
+           BytesOf(FSlots) + BytesOf(FKeySlots) + BytesOf(FDepthBegin) + BytesOf(FMarked);
+}
+
+template <int Words> bool TExplorer<Words>::Affords(std::size_t more) {
+    const std::size_t held = MemoryHeld();
+    FOverMemory = FOverMemory || held > FOptions.MaxMemory || more > FOptions.MaxMemory - held;
+    return !FOverMemory;
+}
+
+template <int Words> template <typename T> bool TExplorer<Words>::RoomInto(std::vector<T>& array) {
+    if (array.size() < array.capacity())
+        return true;
+    const std::size_t grown = std::max<std::size_t>(1024, 2 * array.capacity());
+    if (!Affords(grown * sizeof(T)))
+        return false;
+    array.reserve(grown);
+    return true;
+}
 
 template <int Words>
 std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash, std::uint32_t from,
                                      std::uint8_t move) {
     if (!FOptions.WholeGraph) {
-        if ((States.size() + 1) * 2 > FKeySlots.size())
-            Grow(FKeySlots, [](const TKey<Words>& held) -> const TKey<Words>& { return held; });
+        if ((States.size() + 1) * 2 > FKeySlots.size() &&
+            !Grow(FKeySlots, [](const TKey<Words>& held) -> const TKey<Words>& { return held; }))
+            return NoState;
         const std::size_t mask = FKeySlots.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             TKey<Words>& held = FKeySlots[slot];
             if (held.Empty()) {
-                if (States.size() >= FOptions.MaxStates)
+                if (States.size() >= FOptions.MaxStates || !RoomInto(States) ||
+                    !RoomInto(FParent) || !RoomInto(FParentMove))
                     return NoState;
                 held = key;
                 States.push_back(key);
@@ -155,13 +200,15 @@ std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
                 return 0; // known already
         }
     }
-    if ((States.size() + 1) * 2 > FSlots.size())
-        Grow(FSlots, [](const TSlot& held) -> const TKey<Words>& { return held.Key; });
+    if ((States.size() + 1) * 2 > FSlots.size() &&
+        !Grow(FSlots, [](const TSlot& held) -> const TKey<Words>& { return held.Key; }))
+        return NoState;
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         TSlot& held = FSlots[slot];
         if (held.Index == NoState) {
-            if (States.size() >= std::min<std::size_t>(FOptions.MaxStates, StateBits))
+            if (States.size() >= std::min<std::size_t>(FOptions.MaxStates, StateBits) ||
+                !RoomInto(States))
                 return NoState;
             held = {key, static_cast<std::uint32_t>(States.size())};
             States.push_back(key);
@@ -174,7 +221,7 @@ std::uint32_t TExplorer<Words>::Find(const TKey<Words>& key, std::uint64_t hash,
 
 template <int Words>
 template <typename TSlots>
-void TExplorer<Words>::Grow(TSlots& slots, auto keyOf) {
+bool TExplorer<Words>::Grow(TSlots& slots, auto keyOf) {
     using TSlotType = typename TSlots::value_type;
     TSlotType empty{};
     if constexpr (std::is_same_v<TSlotType, TSlot>)
@@ -187,7 +234,10 @@ void TExplorer<Words>::Grow(TSlots& slots, auto keyOf) {
         else
             return held.Empty();
     };
-    TSlots grown(std::max<std::size_t>(1024, slots.size() * 2), empty);
+    const std::size_t size = std::max<std::size_t>(1024, slots.size() * 2);
+    if (!Affords(size * sizeof(TSlotType)))
+        return false;
+    TSlots grown(size, empty);
     const std::size_t mask = grown.size() - 1;
     for (const TSlotType& held : slots) {
         if (isEmpty(held))
@@ -198,6 +248,7 @@ void TExplorer<Words>::Grow(TSlots& slots, auto keyOf) {
         grown[slot] = held;
     }
     slots.swap(grown);
+    return true;
 }
 
 template <int Words>
@@ -225,15 +276,22 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
     for (int i = 0; i < FCount; ++i)
         current[i] = FBalls.Start[i].second;
     if (FOptions.WholeGraph) {
-        CellUse.assign(static_cast<std::size_t>(FBoard.Width()) * FBoard.Height(), 0);
-        FMarked.assign(CellUse.size() * DirectionCount * (CellUse.size() + 1), false);
+        const std::size_t cells = static_cast<std::size_t>(FBoard.Width()) * FBoard.Height();
+        const std::size_t marks = cells * DirectionCount * (cells + 1);
+        if (!Affords(cells + marks / 8))
+            return TExploreEnd::OverMemory;
+        CellUse.assign(cells, 0);
+        FMarked.assign(marks, false);
         for (const TCell cell : current)
             CellUse[cell] |= CellCrossed;
         FDepthBegin = {0};
     }
     const TKey<Words> start = Pack<Words>(current.data(), FCount);
+    const auto overBudget = [this] {
+        return FOverMemory ? TExploreEnd::OverMemory : TExploreEnd::OverBudget;
+    };
     if (Find(start, Hash(start), NoState, 0) == NoState)
-        return TExploreEnd::OverBudget;
+        return overBudget();
     struct TSuccessor {
         TKey<Words> Key;
         std::uint64_t Hash;
@@ -243,6 +301,8 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
     std::vector<TSuccessor> successors;
     for (std::size_t head = 0; head < States.size(); ++head) {
         if (FOptions.WholeGraph) {
+            if (!RoomInto(EdgeBegin))
+                return overBudget();
             EdgeBegin.push_back(static_cast<std::uint32_t>(EdgeTo.size()));
             // The states made from the first state of a depth are the first of the next.
             if (head == FDepthBegin.back())
@@ -293,8 +353,8 @@ template <int Words> TExploreEnd TExplorer<Words>::Run() {
         for (const TSuccessor& successor : successors) {
             const std::uint32_t index = Find(successor.Key, successor.Hash,
                                              static_cast<std::uint32_t>(head), successor.Move);
-            if (index == NoState)
-                return TExploreEnd::OverBudget;
+            if (index == NoState || (FOptions.WholeGraph && !RoomInto(EdgeTo)))
+                return overBudget();
             if (FOptions.WholeGraph)
                 EdgeTo.push_back(index | successor.Flags);
         }

@@ -1,4 +1,5 @@
 #include "figures.h"
+#include "amounts.h"
 #include "ballset.h"
 #include "explorer.h"
 #include "optimalfigures.h"
@@ -186,13 +187,22 @@ TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& opti
         return figures;
     WithKeyWords(static_cast<int>(balls.Start.size()), [&]<int Words>() {
         TExplorer<Words> graph(board, balls,
-                               {.MaxStates = options.MaxPositions, .WholeGraph = true});
+                               {.MaxStates = options.MaxPositions,
+                                .MaxMemory = options.MaxMemory,
+                                .WholeGraph = true});
         const TExploreEnd end = graph.Run();
         figures.Positions = graph.States.size();
         if (end == TExploreEnd::OverBudget) {
             figures.Status = TSolveStatus::StateBudgetExceeded;
             figures.Message =
                 "more than " + std::to_string(options.MaxPositions) + " reachable positions";
+            return;
+        }
+        if (end == TExploreEnd::OverMemory) {
+            figures.Status = TSolveStatus::MemoryBudgetExceeded;
+            figures.Message = "more reachable positions than fit in " +
+                              MemorySizeText(options.MaxMemory) + " (" +
+                              std::to_string(figures.Positions) + " held)";
             return;
         }
         if (end == TExploreEnd::NoWin) {

@@ -15,6 +15,8 @@ namespace klevel {
 struct TFigureOptions {
     // The state space is explored whole; past this many positions the figures are not known.
     std::size_t MaxPositions = 4'000'000;
+    // Nor are they known when the positions and their pushes take more bytes than this.
+    std::size_t MaxMemory = DefaultMaxMemory;
     // The random pusher gives up after this many times the minimum number of pushes.
     int WalkLengthFactor = 10;
     // Walks of the random pusher sampled with a fixed seed, beside the exact chance, for the

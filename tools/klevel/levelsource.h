@@ -3,10 +3,11 @@
 #pragma once
 
 #include "solver.h"
+#include "textnotes.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace klevel {
 
@@ -26,19 +27,23 @@ private:
     int FColumn;
 };
 
-// Throws TLevelError carrying the reader's own message.
-TLevelDescription ReadLevel(const std::string& fileName);
+// A level file, read once as the game reads it: its notes and its board come from the same
+// bytes, so that a FIFO, or a file that changes meanwhile, gives one answer.
+class TLevelFile {
+public:
+    // Throws TLevelError, with no place, when the file cannot be read.
+    explicit TLevelFile(const std::string& fileName);
 
-// What a level's bytes hold that the game reads otherwise than its author may think: a UTF-8
-// byte-order mark (skipped), UTF-16 text (an error: the game reads 8-bit text), a NUL byte (the
-// text ends there). Line and Column as in TLevelError. None for a file that cannot be read,
-// which ReadLevel reports.
-struct TTextNote {
-    bool Error;
-    int Line;
-    int Column;
-    std::string Message;
+    // The board, or TLevelError carrying the reader's own message.
+    TLevelDescription Level() const;
+    // What the text holds that the game reads otherwise than an author may think (textnotes.h).
+    void ExamineText(const std::function<void(const TTextNote&)>& report) const;
+
+private:
+    std::string FBytes; // the text up to its first NUL, and a few bytes from the NUL on
 };
-std::vector<TTextNote> ExamineText(const std::string& fileName);
+
+// The board of a level file: TLevelFile's, for a caller that wants nothing else of it.
+TLevelDescription ReadLevel(const std::string& fileName);
 
 } // namespace klevel

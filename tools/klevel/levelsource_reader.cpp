@@ -9,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstring>
-#include <optional>
-
 namespace klevel {
 
 namespace {
@@ -35,75 +32,42 @@ QString PathOf(const std::string& fileName) {
     return QDir::current().absoluteFilePath(QFile::decodeName(fileName.c_str()));
 }
 
-// The line and column, from 1, of a byte of the text, with the lines the reader sees: CR LF, a
-// lone CR or a lone LF ends one. The column counts the bytes of the line before it and one,
-// after the byte-order mark on the first line, as the reader's cells do.
-std::pair<int, int> PlaceOf(const QByteArray& text, qsizetype at, qsizetype markSize) {
-    int line = 1;
-    qsizetype lineStart = markSize;
-    for (qsizetype i = 0; i < at; ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < at && text[i + 1] == '\n')
-            ++i;
-        if (c == '\r' || c == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return {line, static_cast<int>(at - lineStart + 1)};
-}
-
 } // namespace
 
-std::vector<TTextNote> ExamineText(const std::string& fileName) {
-    QByteArray text;
+TLevelFile::TLevelFile(const std::string& fileName) {
     try {
-        text = TFileStream(PathOf(fileName)).ReadAll();
-    } catch (const Exception&) {
-        return {};
-    }
-    std::vector<TTextNote> notes;
-    // UTF-16 by its byte-order mark, or without one by the NUL beside the first character.
-    const bool utf16 = text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF") ||
-                       (text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0'));
-    if (utf16) {
-        notes.push_back({true, 1, 1,
-                         "UTF-16 text: the game reads a level as 8-bit text, "
-                         "which this is not; save it as ASCII"});
-        return notes;
-    }
-    const qsizetype markSize = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (markSize > 0)
-        notes.push_back({false, 1, 1, "a UTF-8 byte-order mark: the game skips it"});
-    const qsizetype nul = text.indexOf('\0');
-    if (nul >= 0) {
-        const auto [line, column] = PlaceOf(text, nul, markSize);
-        notes.push_back({false, line, column, "a NUL byte: the game reads nothing from here on"});
-    }
-    return notes;
-}
-
-TLevelDescription ReadLevel(const std::string& fileName) {
-    const QString path = PathOf(fileName);
-    std::optional<TLevelReader> reader;
-    try {
-        reader.emplace(path);
+        const QByteArray bytes = TFileStream(PathOf(fileName)).ReadText(WideTextLookahead);
+        FBytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     } catch (const Exception& error) {
         throw TLevelError(error.Message().toStdString(), 0, 0);
     }
+}
+
+void TLevelFile::ExamineText(const std::function<void(const TTextNote&)>& report) const {
+    klevel::ExamineText(FBytes, report);
+}
+
+TLevelDescription TLevelFile::Level() const {
+    // The reader's string list ends the text at the NUL, as when it reads the file itself.
+    TLevelReader reader =
+        TLevelReader::FromText(QByteArray::fromRawData(FBytes.data(), qsizetype(FBytes.size())));
     TDescriptionBuilder builder;
     try {
-        reader->ReadInto(builder);
+        reader.ReadInto(builder);
     } catch (const EBoardTooLarge& error) {
         // The cell or piece that does not fit, by its first character.
-        throw TLevelError(error.Message().toStdString(), reader->LineIndex() + 1,
-                          2 * reader->CellIndex() + 1);
+        throw TLevelError(error.Message().toStdString(), reader.LineIndex() + 1,
+                          2 * reader.CellIndex() + 1);
     } catch (const Exception& error) {
         // What fails inside a cell is its second character, the colour digit.
-        throw TLevelError(error.Message().toStdString(), reader->LineIndex() + 1,
-                          2 * reader->CellIndex() + 2);
+        throw TLevelError(error.Message().toStdString(), reader.LineIndex() + 1,
+                          2 * reader.CellIndex() + 2);
     }
     return std::move(builder.Level);
+}
+
+TLevelDescription ReadLevel(const std::string& fileName) {
+    return TLevelFile(fileName).Level();
 }
 
 } // namespace klevel

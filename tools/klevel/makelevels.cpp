@@ -5,6 +5,8 @@
 // threads. See LEVELS.md.
 #include "figures.h"
 #include "levelpolicy.h"
+#include "pushrules.h"
+#include "recolour.h"
 #include "solver.h"
 
 #include <algorithm>
@@ -276,43 +278,6 @@ TGrid Mutated(const TGrid& grid, TRandom& random) {
     }
 }
 
-// Replays a solution cell by cell, independently of the solver's precomputed rays, and
-// says whether it wins and how many pushes ended with the ball against another ball.
-bool Replay(TGrid grid, const std::vector<TMove>& moves, int& stoppers) {
-    stoppers = 0;
-    static constexpr int StepX[] = {-1, 1, 0, 0};
-    static constexpr int StepY[] = {0, 0, -1, 1};
-    for (const TMove& move : moves) {
-        int x = move.FromX;
-        int y = move.FromY;
-        if (grid.At(x, y).Kind != 'B')
-            return false;
-        const TCell ball = grid.At(x, y);
-        grid.At(x, y) = {};
-        const int d = static_cast<int>(move.Direction);
-        bool absorbed = false;
-        while (true) {
-            const int nx = x + StepX[d];
-            const int ny = y + StepY[d];
-            if (nx < 0 || ny < 0 || nx >= grid.Width || ny >= grid.Height)
-                break;
-            const TCell& next = grid.At(nx, ny);
-            if (next.Kind == ' ') {
-                x = nx;
-                y = ny;
-                continue;
-            }
-            absorbed = next.Kind == 'D' && next.Color == ball.Color;
-            stoppers += next.Kind == 'B';
-            break;
-        }
-        if (!absorbed)
-            grid.At(x, y) = ball;
-    }
-    return std::none_of(grid.Cells.begin(), grid.Cells.end(),
-                        [](const TCell& cell) { return cell.Kind == 'B'; });
-}
-
 // Work done, counted in solver states so that the budget is the same on every machine.
 struct TBudget {
     std::size_t Limit;
@@ -337,11 +302,30 @@ struct TScore {
     TLevelFigures Figures;
 };
 
-// Replays a solution cell by cell, which must absorb every ball, and counts its pushes that end
-// against another ball; a solution that fails to replay stops the generator.
+// Replays a solution push by push by the solver's rules, which must absorb every ball, and
+// counts its pushes that end against another ball; a solution that fails to replay stops the
+// generator.
 int ReplayedStoppers(const TGrid& grid, const std::vector<TMove>& moves) {
+    const TLevelDescription level = Describe(grid);
+    const TPushRules rules(level);
+    std::vector<TBallAt> balls;
+    for (const TLevelPiece& piece : level.Pieces)
+        if (piece.Kind == 'B')
+            balls.push_back({piece.X, piece.Y, piece.ColorIndex});
     int stoppers = 0;
-    if (!Replay(grid, moves, stoppers)) {
+    bool replayed = true;
+    for (const TMove& move : moves) {
+        const auto ball = std::find_if(balls.begin(), balls.end(), [&](const TBallAt& at) {
+            return at.X == move.FromX && at.Y == move.FromY;
+        });
+        bool stoppedByBall = false;
+        replayed = ball != balls.end() && rules.Push(balls, std::size_t(ball - balls.begin()),
+                                                     move.Direction, &stoppedByBall);
+        if (!replayed)
+            break;
+        stoppers += stoppedByBall;
+    }
+    if (!replayed || !balls.empty()) {
         std::cerr << "makelevels: a solution failed to replay\n";
         std::exit(1);
     }
@@ -832,8 +816,15 @@ std::string Layout(const TGrid& grid) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The last step alone, on the levels already written: see recolour.h.
+    if ((argc == 3 || argc == 5) && std::string(argv[1]) == "--recolour")
+        return RecolourLevelFiles(argv[2], argc == 5 ? std::atoi(argv[3]) : 2,
+                                  argc == 5 ? std::atoi(argv[4]) : LevelCount)
+                   ? 0
+                   : 1;
     if (argc != 3 && argc != 5) {
-        std::cerr << "usage: makelevels DATA_DIR TABLE_DIR [FIRST LAST]\n";
+        std::cerr << "usage: makelevels DATA_DIR TABLE_DIR [FIRST LAST]\n"
+                     "       makelevels --recolour DATA_DIR [FIRST LAST]\n";
         return 2;
     }
     // A range designs only those levels, for trying out recipes; the tables then list just them.
@@ -870,6 +861,7 @@ int main(int argc, char** argv) {
     for (std::thread& worker : workers)
         worker.join();
 
+    const colourvision::TColourDistances distances(colourvision::ShippedColours());
     std::set<std::string> layouts;
     std::ofstream minMoves(tableDir + "/minmoves.txt", std::ios::binary);
     std::ofstream figures(tableDir + "/figures.txt", std::ios::binary);
@@ -881,7 +873,12 @@ int main(int argc, char** argv) {
             WallUp(levels[i].Grid, Measure(Describe(levels[i].Grid)).UnreachableCells);
         if (i >= 1)
             levels[i].Grid = Trimmed(levels[i].Grid);
-        const std::string layout = Layout(levels[i].Grid);
+        std::string layout = Layout(levels[i].Grid);
+        // Last, the colours every player tells apart: a permutation of the level's digits,
+        // which changes no push and no figure. Level 1 keeps its red.
+        if (i >= 1)
+            layout =
+                RecolourText(layout, ChooseColours(Describe(levels[i].Grid), i + 1, distances));
         if (!layouts.insert(layout).second) {
             std::cerr << "makelevels: Fase" << i + 1 << " repeats an earlier level\n";
             return 1;

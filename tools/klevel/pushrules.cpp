@@ -8,14 +8,14 @@ TPushRules::TPushRules(const TLevelDescription& level)
 
 TPushRules::~TPushRules() = default;
 
-bool TPushRules::Push(std::vector<TBallAt>& balls, std::size_t ball,
-                      TPushDirection direction) const {
+bool TPushRules::Push(std::vector<TBallAt>& balls, std::size_t ball, TPushDirection direction,
+                      bool* stoppedByBall) const {
     std::vector<detail::TCell> cells;
     for (const TBallAt& at : balls)
         cells.push_back(FBoard->CellAt(at.X, at.Y));
     const detail::TCell from = cells.at(ball);
     const detail::TCell to = FBoard->Slide(cells.data(), static_cast<int>(cells.size()), from,
-                                           balls[ball].ColorIndex, direction);
+                                           balls[ball].ColorIndex, direction, stoppedByBall);
     if (to == from)
         return false;
     if (to == detail::Absorbed) {

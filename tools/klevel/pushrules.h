@@ -1,4 +1,5 @@
-// One push by the rules the solver searches with, for comparing them with the game's board.
+// One push by the rules the solver searches with: for replaying a solution, and for comparing
+// them with the game's board.
 #pragma once
 
 #include "solver.h"
@@ -24,8 +25,10 @@ public:
     ~TPushRules();
 
     // Pushes balls[ball]: moves it, or removes it from `balls` when a door absorbs it. Returns
-    // false, leaving `balls` alone, when the push does not change the board.
-    bool Push(std::vector<TBallAt>& balls, std::size_t ball, TPushDirection direction) const;
+    // false, leaving `balls` alone, when the push does not change the board. When asked,
+    // `stoppedByBall` tells whether another ball is what stopped it.
+    bool Push(std::vector<TBallAt>& balls, std::size_t ball, TPushDirection direction,
+              bool* stoppedByBall = nullptr) const;
 
 private:
     std::unique_ptr<detail::TSlideBoard> FBoard;

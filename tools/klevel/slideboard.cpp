@@ -12,39 +12,33 @@ TSlideBoard::TSlideBoard(const TLevelDescription& level)
     if (static_cast<long>(FWidth) * FHeight >= Absorbed || FWidth > 256 || FHeight > 256)
         throw std::invalid_argument("the board is too large for the solver (at most " +
                                     std::to_string(Absorbed - 1) + " cells, 256 columns or rows)");
-    constexpr int Empty = -2;
-    constexpr int Wall = -3;
-    std::vector<int> content(static_cast<std::size_t>(FWidth) * FHeight, Empty);
+    std::vector<TCellContent> content(static_cast<std::size_t>(FWidth) * FHeight);
     for (const TLevelPiece& piece : level.Pieces) {
         if (piece.X < 0 || piece.X >= FWidth || piece.Y < 0 || piece.Y >= FHeight)
             throw std::invalid_argument("a piece lies outside the board");
         if (piece.Kind == 'W')
-            content[CellAt(piece.X, piece.Y)] = Wall;
+            content[CellAt(piece.X, piece.Y)] = {TCellHolds::Wall, piece.ColorIndex};
         else if (piece.Kind == 'D')
-            content[CellAt(piece.X, piece.Y)] = piece.ColorIndex;
+            content[CellAt(piece.X, piece.Y)] = {TCellHolds::Door, piece.ColorIndex};
     }
-    static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
-    static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
-    FRays.resize(content.size() * DirectionCount);
     for (int cell = 0; cell < FWidth * FHeight; ++cell) {
         FColumn.push_back(static_cast<std::uint8_t>(cell % FWidth));
         FRow.push_back(static_cast<std::uint8_t>(cell / FWidth));
     }
+    // The balls are left aside: Slide looks at them itself.
+    const TBoardExtent extent{FWidth - 1, FHeight - 1};
+    const auto contentAt = [&](std::int32_t x, std::int32_t y) { return content[CellAt(x, y)]; };
+    FRays.resize(content.size() * DirectionCount);
     for (int y = 0; y < FHeight; ++y) {
         for (int x = 0; x < FWidth; ++x) {
             for (int d = 0; d < DirectionCount; ++d) {
-                TRay ray{0, NoDoor};
-                int cx = x + StepX[d];
-                int cy = y + StepY[d];
-                while (cx >= 0 && cx < FWidth && cy >= 0 && cy < FHeight) {
-                    const int here = content[CellAt(cx, cy)];
-                    if (here != Empty) {
-                        ray.DoorColor = here == Wall ? NoDoor : here;
+                const TDirection direction = StepDirection(static_cast<TPushDirection>(d));
+                TRay ray{0, {}};
+                for (TStepCell at{x, y};; ++ray.FreeCells) {
+                    ray.End = ContentAhead(at, direction, extent, contentAt);
+                    if (!Passable(ray.End))
                         break;
-                    }
-                    ++ray.FreeCells;
-                    cx += StepX[d];
-                    cy += StepY[d];
+                    at = {at.X + StepX(direction), at.Y + StepY(direction)};
                 }
                 FRays[CellAt(x, y) * DirectionCount + d] = ray;
             }
@@ -83,13 +77,13 @@ TCell TSlideBoard::Slide(const TCell* balls, int ballCount, TCell from, int colo
         if (distance > 0 && distance < nearestBall)
             nearestBall = distance;
     }
-    int cells = ray.FreeCells;
+    const bool ballFirst = nearestBall <= ray.FreeCells;
     if (stoppedByBall)
-        *stoppedByBall = nearestBall <= ray.FreeCells;
-    if (nearestBall <= ray.FreeCells)
-        cells = nearestBall - 1;
-    else if (ray.DoorColor == color)
+        *stoppedByBall = ballFirst;
+    if (Meet(color, ballFirst ? TCellContent{TCellHolds::Ball, 0} : ray.End) ==
+        TStepResult::Absorbed)
         return Absorbed;
+    const int cells = ballFirst ? nearestBall - 1 : ray.FreeCells;
     switch (direction) {
     case TPushDirection::Left:
         return static_cast<TCell>(from - cells);

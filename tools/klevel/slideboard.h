@@ -3,6 +3,7 @@
 #pragma once
 
 #include "solver.h"
+#include "steprule.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,13 +14,22 @@ using TCell = std::uint16_t;
 // A ball that went into its door; the largest value so it sorts after every live ball.
 constexpr TCell Absorbed = 0xFFF;
 constexpr int DirectionCount = 4;
-constexpr int NoDoor = -1;
 
-// What a ball meets when it slides from a cell over an empty board: how many cells it can
-// pass, and the colour of the door that stops it (NoDoor for a wall or the board edge).
+// The solver's directions are the game's, in the same order.
+constexpr TDirection StepDirection(TPushDirection direction) {
+    return static_cast<TDirection>(direction);
+}
+static_assert(StepDirection(TPushDirection::Left) == dLeft &&
+              StepDirection(TPushDirection::Right) == dRight &&
+              StepDirection(TPushDirection::Up) == dUp &&
+              StepDirection(TPushDirection::Down) == dDown);
+
+// What a ball meets when it slides from a cell over a board without other balls, walked by the
+// rule of one step: how many cells it passes, and what it meets after them (a wall, a door,
+// Outside at the board's edge).
 struct TRay {
     int FreeCells;
-    int DoorColor;
+    TCellContent End;
 };
 
 class TSlideBoard {
@@ -36,17 +46,16 @@ public:
     // The step from one cell to the next in a direction, and how many cells a ball can pass
     // from `from` before the wall, the edge or the door ahead, other balls left aside.
     int Offset(TPushDirection direction) const {
-        static constexpr int StepX[DirectionCount] = {-1, 1, 0, 0};
-        static constexpr int StepY[DirectionCount] = {0, 0, -1, 1};
-        return StepY[static_cast<int>(direction)] * FWidth + StepX[static_cast<int>(direction)];
+        return StepY(StepDirection(direction)) * FWidth + StepX(StepDirection(direction));
     }
     int FreeCells(TCell from, TPushDirection direction) const {
         return FRays[from * DirectionCount + static_cast<int>(direction)].FreeCells;
     }
 
     // Where the ball at `from` ends when pushed: a cell, Absorbed, or `from` itself when the
-    // push does not move it. `balls` holds every ball's cell, this one included. When asked,
-    // `stoppedByBall` tells whether another ball is what stopped it.
+    // push does not move it. `balls` holds every ball's cell, this one included. What the ball
+    // meets decides by the rule of one step: the nearest other ball on its ray, or else the
+    // ray's end. When asked, `stoppedByBall` tells whether another ball is what stopped it.
     TCell Slide(const TCell* balls, int ballCount, TCell from, int color, TPushDirection direction,
                 bool* stoppedByBall = nullptr) const;
 

@@ -1,4 +1,5 @@
 #include "solver.h"
+#include "amounts.h"
 #include "ballset.h"
 #include "explorer.h"
 
@@ -62,6 +63,7 @@ TSolveResult SolveBy(const TLevelDescription& level, const TSolveOptions& option
     WithKeyWords(static_cast<int>(balls.Start.size()), [&]<int Words>() {
         TExplorer<Words> explorer(board, balls,
                                   {.MaxStates = options.MaxStates,
+                                   .MaxMemory = options.MaxMemory,
                                    .WholeGraph = false,
                                    .WithoutStoppers = withoutStoppers});
         switch (explorer.Run()) {
@@ -79,6 +81,13 @@ TSolveResult SolveBy(const TLevelDescription& level, const TSolveOptions& option
             result.StatesVisited = explorer.States.size();
             result.Message =
                 "search exceeded its budget of " + std::to_string(options.MaxStates) + " states";
+            return;
+        case TExploreEnd::OverMemory:
+            result.Status = TSolveStatus::MemoryBudgetExceeded;
+            result.StatesVisited = explorer.States.size();
+            result.Message = "search exceeded its memory budget of " +
+                             MemorySizeText(options.MaxMemory) + " (" +
+                             std::to_string(result.StatesVisited) + " states held)";
             return;
         }
     });

@@ -35,12 +35,18 @@ struct TMove {
     TPushDirection Direction;
 };
 
-enum class TSolveStatus { Solved, NoSolution, StateBudgetExceeded };
+enum class TSolveStatus { Solved, NoSolution, StateBudgetExceeded, MemoryBudgetExceeded };
+
+// What a search may take of memory unless told otherwise: a budget well under a desktop's.
+constexpr std::size_t DefaultMaxMemory = std::size_t{2} << 30;
 
 struct TSolveOptions {
     // The search gives up rather than hold more states than this: the one unit of work of the
     // solver, the figures and the generator. A state costs 30 to 80 bytes for up to five balls.
     std::size_t MaxStates = 30'000'000;
+    // Nor let its states, their index and their links take more bytes than this. A state of
+    // many balls costs more than 300 bytes at its peak: this bound ends such a search first.
+    std::size_t MaxMemory = DefaultMaxMemory;
 };
 
 struct TSolveResult {

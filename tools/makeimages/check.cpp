@@ -1,5 +1,6 @@
 // Checks the game's four images in a directory against what the game's drawing relies on.
 // Usage: checkimages DATADIR
+#include "ballcolours.h"
 #include "layout.h"
 
 #include <QDir>
@@ -54,6 +55,29 @@ bool NearTransparent(QRgb c) {
            std::abs(qBlue(c) - 255) <= margin;
 }
 
+// The level tools read no pictures: they judge the balls by the table in ballcolours.h, which
+// must be what this strip shows.
+void CheckBallTable(const QImage& strip) {
+    QStringList table;
+    bool differs = false;
+    for (int i = 0; i < BallTiles; ++i) {
+        const colourvision::TRgb body = colourvision::BallBody(
+            reinterpret_cast<const std::uint32_t*>(strip.constBits()), strip.bytesPerLine() / 4, i);
+        const colourvision::TRgb listed = colourvision::ShippedBalls[std::size_t(i)];
+        constexpr double within = 1e-3;
+        differs |= std::abs(body.R - listed.R) > within || std::abs(body.G - listed.G) > within ||
+                   std::abs(body.B - listed.B) > within;
+        table << QStringLiteral("    {%1, %2, %3},")
+                     .arg(body.R, 0, 'f', 4)
+                     .arg(body.G, 0, 'f', 4)
+                     .arg(body.B, 0, 'f', 4);
+    }
+    if (differs)
+        Fail(QStringLiteral("ShippedBalls in tools/colourvision/ballcolours.h is not this "
+                            "ball.sys; its rows should read\n%1")
+                 .arg(table.join(QLatin1Char('\n'))));
+}
+
 void CheckBalls(const QImage& strip) {
     int nearCount = 0;
     QPoint firstNear;
@@ -88,6 +112,7 @@ void CheckBalls(const QImage& strip) {
         if (opaque == 0)
             Fail(QStringLiteral("ball %1 is empty").arg(i));
     }
+    CheckBallTable(strip);
 }
 
 void CheckOpaque(const QImage& image, const char* name) {

@@ -1,5 +1,7 @@
 // Writes the game's four images (PNG content in files named *.sys) into a directory.
 // Usage: makeimages OUTDIR
+#include "ballcolours.h"
+#include "colourvision.h"
 #include "layout.h"
 
 #include <QDir>
@@ -11,6 +13,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -62,57 +67,70 @@ bool OnOutline(int px, int py) {
 // darkest ones (navy, maroon), whose own colour sits close to the floor's lightness.
 constexpr QRgb Outline = qRgb(4, 4, 6);
 
-// Diffuse light tops out below full intensity, so a channel at 255 in the palette stays
-// clearly below 255 wherever the white highlight does not reach: ball 4 is itself
-// fuchsia and must never hit the transparent colour exactly.
-constexpr double MaxLit = 0.93;
+// No channel of a ball's body goes above this, so that the fuchsia ball never comes near the
+// transparent colour (checkimages keeps a margin of 8 around it).
+constexpr int MaxChannel = 246;
 
-// Blue and red have darker versions of themselves in the palette (navy, maroon). Their balls are
-// lifted a little toward white, so that under the dark outline a blue ball still looks nothing
-// like a navy door, nor a red ball like a maroon one.
-double LiftOf(QRgb base) {
-    if (base == ColorFromIndex(IndexOfColorName("blue")))
-        return 0.22;
-    if (base == ColorFromIndex(IndexOfColorName("red")))
-        return 0.08;
-    return 0.0;
-}
+// The light falls off from the upper left to a shaded lower right; its gain, one per colour, is
+// what brings the ball's mean to its door's colour. Capped, so that even the brightest colours
+// keep a shaded side: at the cap a ball's darkest body pixel is three quarters of its door.
+constexpr double Ambient = 0.62, Diffuse = 0.55;
+constexpr double LeastGain = 0.9, MostGain = 1.2, GainStep = 0.002;
+// A small white highlight: large enough to read as a gloss, small enough that it barely pales
+// the ball's mean (a channel at 0 in the palette rises to about 5).
+constexpr double HighlightStrength = 0.6, HighlightSharpness = 60;
 
-QRgb ShadeBall(QRgb base, int px, int py) {
+QRgb ShadeBall(QRgb base, double gain, int px, int py) {
     const double dx = (px + 0.5 - BallCentre) / BallRadius;
     const double dy = (py + 0.5 - BallCentre) / BallRadius;
     const double z = std::sqrt(std::max(0.0, 1.0 - dx * dx - dy * dy));
     const TVector normal = Normalized({dx, dy, z});
 
-    const double diffuse = std::max(0.0, Dot(normal, Light));
-    const double lit = std::min(MaxLit, 0.62 + 0.55 * diffuse);
-    const double highlight = 0.85 * std::pow(std::max(0.0, Dot(normal, Halfway)), 24.0);
+    const double lit = gain * (Ambient + Diffuse * std::max(0.0, Dot(normal, Light)));
+    const double highlight =
+        HighlightStrength * std::pow(std::max(0.0, Dot(normal, Halfway)), HighlightSharpness);
 
     const std::array<int, 3> channels = {qRed(base), qGreen(base), qBlue(base)};
     std::array<int, 3> out{};
     for (int c = 0; c < 3; ++c) {
-        double v = channels[c] * lit;
-        v += (255.0 - v) * LiftOf(base);
+        double v = std::min(double(MaxChannel), channels[c] * lit);
         v += (255.0 - v) * highlight;
         out[c] = std::clamp(int(std::lround(v)), 0, 255);
     }
     return qRgb(out[0], out[1], out[2]);
 }
 
+void DrawBall(QImage& strip, int tile, double gain) {
+    for (int py = 0; py < PictureCell; ++py)
+        for (int px = 0; px < PictureCell; ++px)
+            if (InDisc(px, py))
+                strip.setPixel(tile * PictureCell + px, py,
+                               OnOutline(px, py) ? Outline
+                                                 : ShadeBall(Palette[tile], gain, px, py));
+}
+
+colourvision::TRgb BodyOf(const QImage& strip, int tile) {
+    return colourvision::BallBody(reinterpret_cast<const std::uint32_t*>(strip.constBits()),
+                                  strip.bytesPerLine() / 4, tile);
+}
+
 // Every tile gets the same set of opaque pixels: the game takes the transparent pixels from
-// the whole strip and draws each ball with the outline of the first.
+// the whole strip and draws each ball with the outline of the first. Each ball's gain is the
+// one whose body, on average, comes nearest its door's colour: a player matches a ball to its
+// door by colour alone.
 QImage MakeBalls() {
     QImage strip(PictureCell * BallTiles, PictureCell, QImage::Format_RGB32);
     strip.fill(PictureTransparent);
-    for (int py = 0; py < PictureCell; ++py) {
-        for (int px = 0; px < PictureCell; ++px) {
-            if (!InDisc(px, py))
-                continue;
-            for (int i = 0; i < BallTiles; ++i) {
-                strip.setPixel(i * PictureCell + px, py,
-                               OnOutline(px, py) ? Outline : ShadeBall(Palette[i], px, py));
-            }
+    for (int i = 0; i < BallTiles; ++i) {
+        const colourvision::TRgb door = colourvision::TRgb::Of(Palette[i]);
+        double bestGain = LeastGain, best = std::numeric_limits<double>::max();
+        for (int step = 0; LeastGain + step * GainStep <= MostGain + 1e-9; ++step) {
+            const double gain = LeastGain + step * GainStep;
+            DrawBall(strip, i, gain);
+            if (const double d = colourvision::DeltaE2000(BodyOf(strip, i), door); d < best)
+                std::tie(best, bestGain) = std::pair(d, gain);
         }
+        DrawBall(strip, i, bestGain);
     }
     return strip;
 }
