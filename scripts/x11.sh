@@ -1,6 +1,14 @@
 # Sourced by the scripts that run the real game on an X server of their own (the tests under
 # tests/ and packaging/tests, bench/startup/run, scripts/screenshot): one way to get a display,
 # and one way to wait for the game's windows.
+#
+# A window that must come and does not within its time ends the script that waits for it, at
+# once and failing, with a line naming the window: every later wait would take its whole time
+# too (a renamed caption makes them all miss), and the test would end only at its timeout. The
+# waits run in command substitutions, so they end the script by a signal to it, whose trap exits
+# (and so runs the script's own EXIT trap, which stops the game and the server).
+K_X_SCRIPT=$$
+trap 'echo "FAIL: stopped: a window never came" >&2; exit 1' USR1
 
 # k_x_start [Xvfb options...]: starts Xvfb and exports DISPLAY once it takes connections. The
 # server picks a free display number itself (-displayfd), so scripts started at the same moment
@@ -39,9 +47,10 @@ k_windows() {
     xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null
 }
 
-# k_wait_window PID TITLE-REGEX [EXCEPT-ID] [SECONDS]: prints the id of such a window other
-# than EXCEPT-ID, within SECONDS (10); fails at once, saying so, when the process ends first.
-k_wait_window() {
+# k_find_window PID TITLE-REGEX [EXCEPT-ID] [SECONDS]: prints the id of such a window other
+# than EXCEPT-ID, within SECONDS (10); fails, saying so, when the process ends first or the time
+# runs out. For a window that may not come; one that must comes through k_wait_window.
+k_find_window() {
     local pid=$1 title=$2 except=${3:-} seconds=${4:-10} id
     for _ in $(seq $((seconds * 10))); do
         for id in $(k_windows "$pid" "$title"); do
@@ -57,13 +66,22 @@ k_wait_window() {
         sleep 0.1
     done
     echo "no window titled '$title' within $seconds s" >&2
-    return 1
+    return 2
+}
+
+# k_wait_window PID TITLE-REGEX [EXCEPT-ID] [SECONDS]: the same for a window that must come:
+# fails at once when the process ends first, and ends the script when the time runs out.
+k_wait_window() {
+    local status=0
+    k_find_window "$@" || status=$?
+    [ "$status" != 2 ] || k_window_never_came
+    return "$status"
 }
 
 # k_wait_either PID FIRST-REGEX SECOND-REGEX [SECONDS]: whichever of the two windows shows
-# first, within SECONDS (10): prints "first ID" or "second ID". A check that a window does
-# not come waits so for a window that must come after it, instead of for a time that a slow
-# machine may not keep.
+# first, within SECONDS (10): prints "first ID" or "second ID"; otherwise as k_wait_window. A
+# check that a window does not come waits so for a window that must come after it, instead of
+# for a time that a slow machine may not keep.
 k_wait_either() {
     local pid=$1 first=$2 second=$3 seconds=${4:-10} id
     for _ in $(seq $((seconds * 10))); do
@@ -78,7 +96,12 @@ k_wait_either() {
         sleep 0.1
     done
     echo "no window titled '$first' or '$second' within $seconds s" >&2
-    return 1
+    k_window_never_came
+}
+
+k_window_never_came() {
+    kill -s USR1 "$K_X_SCRIPT"
+    return 2
 }
 
 # k_window_gone PID TITLE-REGEX: no such window is left within 5 s.

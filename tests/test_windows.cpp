@@ -5,6 +5,7 @@
 
 #include "credits.h"
 #include "exgamefile.h"
+#include "levelpolicy.h"
 #include "principal.h"
 
 #include <QAction>
@@ -223,7 +224,8 @@ private slots:
         Key(Qt::Key_F2);
         QCOMPARE(initial, 1);
         QCOMPARE(low, 1);
-        QCOMPARE(high, 99);
+        // The level tools make and check this many levels.
+        QCOMPARE(high, klevel::LevelCount);
         QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
     }
 

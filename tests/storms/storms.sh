@@ -32,7 +32,7 @@ now() { date +%s%N; }
 ms_since() { echo $((($(now) - $1) / 1000000)); }
 
 # wait_for NAME-REGEX [SECONDS]: the game's visible window of that title; fails at once when the
-# game has died.
+# game has died, and ends the script when the window does not come in time (scripts/x11.sh).
 wait_for() { k_wait_window "$pid" "$1" "" "${2:-10}"; }
 gone() { k_window_gone "$pid" "$1"; }
 press() { k_press "$@" || { fail "keys for a window that cannot be focused"; return 1; }; }
@@ -107,7 +107,7 @@ answers_and_wins() {
     dialog=
     for _ in $(seq 5); do
         press "$main" Tab Right
-        dialog=$(wait_for '^Selecione a fase$' 2) && break
+        dialog=$(k_find_window "$pid" '^Selecione a fase$' "" 2) && break
     done
     [ -n "$dialog" ] || { fail "level 3 not won"; return 1; }
     press "$dialog" Escape

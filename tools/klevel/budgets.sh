@@ -50,7 +50,7 @@ for ((y = 0; y < 20; y++)); do
 done > room.gme
 printf 'W0B1  D1W0\n' > small.gme
 room=('room.gme: 20 x 20 cells' '  balls: red 64' '  doors: red 1')
-small=('small.gme: 5 x 1 cells' '  balls: red 1' '  doors: red 1' '  winnable in 1 move (1 states searched)')
+small=('small.gme: 5 x 1 cells' '  balls: red 1' '  doors: red 1' '  winnable in 1 move (1 state searched)')
 
 run 2 "$klevel" --max-memory=16M check room.gme small.gme
 expect out "${room[@]}" \

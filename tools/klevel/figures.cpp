@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace klevel {
@@ -17,7 +20,7 @@ using namespace detail;
 
 // Breadth-first order lists the states by depth, so one pass adds up the shortest paths.
 template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>& graph) {
-    constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::uint64_t> paths(graph.States.size(), 0);
     paths[0] = 1;
     const std::uint32_t last = graph.Depth[graph.Won];
@@ -25,7 +28,7 @@ template <int Words> std::uint64_t CountShortestSolutions(const TExplorer<Words>
         for (std::uint32_t e = graph.EdgeBegin[from]; e < graph.EdgeBegin[from + 1]; ++e) {
             const std::uint32_t to = Target(graph.EdgeTo[e]);
             if (graph.Depth[to] == graph.Depth[from] + 1)
-                paths[to] = paths[to] > Most - paths[from] ? Most : paths[to] + paths[from];
+                paths[to] = paths[to] > most - paths[from] ? most : paths[to] + paths[from];
         }
     }
     return paths[graph.Won];
@@ -176,6 +179,37 @@ std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) 
           std::to_string(f.UnreachableDoors), std::to_string(f.LongestWalk)})
         row += ' ' + field;
     return row;
+}
+
+std::vector<TFigureTableEntry> ReadFigureTable(const std::string& path) {
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error(path + ": cannot be read");
+    std::vector<TFigureTableEntry> rows;
+    int lineNumber = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        TFigureTableEntry row;
+        TLevelFigures& f = row.Figures;
+        int needsStopper = -1;
+        // In FigureTableRow's order.
+        fields >> row.FileName >> f.MinMoves >> f.Positions >> f.DeadEnds >> f.ShortestSolutions >>
+            f.RandomWinChance >> needsStopper >> f.DecisionPoints >> f.StopperEvents >>
+            f.CounterIntuitivePushes >> f.CausalDepth >> f.Plans >> f.HiddenDeadEnd >>
+            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors >> f.LongestWalk;
+        std::string rest;
+        if (!fields || fields >> rest || (needsStopper != 0 && needsStopper != 1))
+            throw std::runtime_error(path + ':' + std::to_string(lineNumber) +
+                                     ": not a row of the figures' table");
+        f.Status = TSolveStatus::Solved;
+        f.RandomWinChance /= 100;
+        f.NeedsStopper = needsStopper == 1;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& options) {

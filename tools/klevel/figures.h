@@ -20,7 +20,7 @@ struct TFigureOptions {
     // The random pusher gives up after this many times the minimum number of pushes.
     int WalkLengthFactor = 10;
     // Walks of the random pusher sampled with a fixed seed, beside the exact chance, for the
-    // generator, whose levels were climbed against the sample. None unless asked for.
+    // generator, whose climb of levels 2-10 counts the sample's wins. None unless asked for.
     int SampledWalks = 0;
     std::uint64_t Seed = 0x5241'4E44'4F4D'5055ull;
     // Only the minimum, the positions, the dead ends, the shortest solutions and the sample:
@@ -77,6 +77,18 @@ struct TLevelFigures {
 // figures.txt: a line naming the columns, and a level's row (no line end).
 extern const char* const FigureTableHeader;
 std::string FigureTableRow(const std::string& fileName, const TLevelFigures& figures);
+
+// A row of figures.txt read back: the level's file and the figures the row holds, the chance to
+// the row's four places (not where the unreachable cells are, which a row does not say).
+struct TFigureTableEntry {
+    std::string FileName;
+    TLevelFigures Figures;
+};
+
+// figures.txt's rows in their order, the header and blank lines left out. Throws
+// std::runtime_error, naming the file and line, when the file cannot be read or a row is not
+// one FigureTableRow writes.
+std::vector<TFigureTableEntry> ReadFigureTable(const std::string& path);
 
 // Throws std::invalid_argument for boards the solver cannot hold, as Solve does.
 TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& options = {});

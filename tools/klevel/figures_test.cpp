@@ -80,8 +80,8 @@ public:
 
     // Slides the ball cell by cell until something stops it.
     std::optional<TBrutePush> Push(const TPosition& position, int ball, int direction) const {
-        static constexpr int StepX[] = {-1, 1, 0, 0};
-        static constexpr int StepY[] = {0, 0, -1, 1};
+        static constexpr int stepX[] = {-1, 1, 0, 0};
+        static constexpr int stepY[] = {0, 0, -1, 1};
         if (position[ball] < 0)
             return std::nullopt;
         TBrutePush push{ball,  direction, position[ball], position[ball], {position[ball]},
@@ -89,8 +89,8 @@ public:
         int x = position[ball] % FWidth;
         int y = position[ball] / FWidth;
         for (;;) {
-            const int nx = x + StepX[direction];
-            const int ny = y + StepY[direction];
+            const int nx = x + stepX[direction];
+            const int ny = y + stepY[direction];
             if (nx < 0 || ny < 0 || nx >= FWidth || ny >= FHeight)
                 break;
             const int next = ny * FWidth + nx;

@@ -2,7 +2,41 @@
 // tests check it, from this one table. LEVELS.md explains the targets.
 #pragma once
 
+#include <cstddef>
+
 namespace klevel {
+
+// The levels are Fase1.gme to Fase99.gme; the level choice's number field takes 1 to this.
+inline constexpr int LevelCount = 99;
+
+// Every felt level: at least this many decision points, at most this many anywhere, and no
+// more than this factor over its band's median (a hard level is one idea more, not four).
+inline constexpr int LeastDecisionPoints = 2;
+inline constexpr int MostDecisionPoints = 18;
+inline constexpr double MostOverBandMedian = 1.4;
+
+// The decision points a felt band's levels aim at: a middle that rises from From by Rise over
+// Over levels from the band's first, BreatherDrop lower in a breather; Most at the most.
+struct TDecisionAim {
+    int From, Rise, Over, BreatherDrop, Most;
+};
+
+// How makelevels makes a band's levels (LEVELS.md, "How a level is made").
+struct TBandRecipe {
+    // The solver states a level may spend before its band's lower end gives way.
+    std::size_t Budget;
+    // A candidate whose shortest solution takes the solver more states is rejected, so that
+    // every level is proven and measured quickly.
+    std::size_t MostStates;
+    // A felt level's whole state space holds at most this many positions, so that its figures
+    // are measured in seconds.
+    std::size_t MostPositions;
+    // The recipe of the hard end: a board that stops growing, at most one colour with two
+    // balls, a length that rises gently, decisions six in ten pushes and walks held to the
+    // targets: more to think about per push rather than more travel.
+    bool Dense;
+    TDecisionAim Aim;
+};
 
 struct TLevelBand {
     int FirstLevel, LastLevel;
@@ -15,12 +49,21 @@ struct TLevelBand {
     // The band's median of balls is at least this: the cast grows, on smaller boards, rather
     // than the travel.
     int MedianBalls;
+    TBandRecipe Recipe;
 };
 
+// clang-format off
 inline constexpr TLevelBand LevelBands[] = {
-    {1, 10, 100, 1, false, 1}, {11, 30, 40, 1, true, 3}, {31, 60, 10, 1, true, 4},
-    {61, 89, 3, 1, true, 4},   {90, 99, 1, 24, true, 5},
+    // levels, cap %, least moves, felt, median balls;
+    //     budget, states, positions, dense, aim {from, rise, over, breather drop, most}
+    {1, 10, 100, 1, false, 1, {5'000'000, 200'000, 0, false, {}}},
+    {11, 30, 40, 1, true, 3, {40'000'000, 200'000, 100'000, false, {3, 2, 19, 1, 5}}},
+    {31, 60, 10, 1, true, 4, {100'000'000, 400'000, 250'000, false, {8, 3, 29, 2, 12}}},
+    {61, 89, 3, 1, true, 4, {250'000'000, 1'000'000, 1'000'000, true, {13, 3, 28, 3, 16}}},
+    {90, LevelCount, 1, 24, true, 5,
+     {250'000'000, 1'000'000, 1'000'000, true, {16, 1, 5, 3, MostDecisionPoints}}},
 };
+// clang-format on
 
 // None for a number outside the bands, which no level may have.
 inline const TLevelBand* BandOf(int level) {
@@ -51,9 +94,11 @@ struct TFeltTargets {
 };
 
 inline constexpr TFeltTargets FeltTargets[] = {
-    {11, 20, 0.2, 1, 0, 1, 1, 10},      {21, 30, 0.2, 2, 0, 1, 1, 10},
-    {31, 60, 0.45, 3, 0, 0.4, 1, 10},   {61, 89, 0.45, 4, 0.2, 0.35, 2, 5},
-    {90, 99, 0.45, 4, 0.2, 0.35, 2, 5},
+    {11, 20, 0.2, 1, 0, 1, 1, 10},
+    {21, 30, 0.2, 2, 0, 1, 1, 10},
+    {31, 60, 0.45, 3, 0, 0.4, 1, 10},
+    {61, 89, 0.45, 4, 0.2, 0.35, 2, 5},
+    {90, LevelCount, 0.45, 4, 0.2, 0.35, 2, 5},
 };
 
 inline const TFeltTargets* FeltTargetsOf(int level) {
@@ -63,10 +108,33 @@ inline const TFeltTargets* FeltTargetsOf(int level) {
     return nullptr;
 }
 
-// Every felt level: at least this many decision points, at most this many anywhere, and no
-// more than this factor over its band's median (a hard level is one idea more, not four).
-inline constexpr int LeastDecisionPoints = 2;
-inline constexpr int MostDecisionPoints = 18;
-inline constexpr double MostOverBandMedian = 1.4;
+// How the cast grows, step by step: each step holds from its first level to the next step's.
+// The first recipe's colours, and whether it adds at random a colour, a ball more than there
+// are colours, or a second door for a colour; the balls of the felt recipe, before a
+// breather's one fewer.
+struct TCastStep {
+    int FirstLevel;
+    int Colours;
+    bool ColourAtRandom, BallAtRandom, DoorAtRandom;
+    int FeltBalls;
+};
+
+inline constexpr TCastStep CastSteps[] = {
+    {1, 1, false, false, false, 0}, {6, 2, false, false, false, 0}, {10, 2, false, true, false, 0},
+    {11, 2, false, true, false, 3}, {20, 3, false, true, false, 3}, {21, 3, false, true, true, 3},
+    {31, 3, false, true, true, 4},  {60, 3, true, true, true, 4},   {76, 3, true, true, true, 5},
+};
+
+inline const TCastStep& CastOf(int level) {
+    const TCastStep* step = &CastSteps[0];
+    for (const TCastStep& next : CastSteps)
+        if (next.FirstLevel <= level)
+            step = &next;
+    return *step;
+}
+
+// Past its budget a level's band gives way on its lower end, a move per eighth of the budget,
+// at most this many moves.
+inline constexpr int MostMovesGivenWay = 4;
 
 } // namespace klevel

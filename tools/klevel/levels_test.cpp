@@ -1,4 +1,4 @@
-// Every shipped level must be winnable in exactly the number of moves minmoves.txt records, its
+// Every shipped level must be winnable in exactly the number of moves figures.txt records, its
 // figures must be those figures.txt records and lie in its band, and its walls must keep the
 // wall rule, reading the files the way the checker does. LEVELS.md explains the targets.
 #include "figures.h"
@@ -10,26 +10,24 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+namespace klevel {
+
+// A failing row names its level's file, not its bytes.
+void PrintTo(const TFigureTableEntry& row, std::ostream* out) {
+    *out << row.FileName;
+}
+
+} // namespace klevel
 
 namespace {
 
 using namespace klevel;
-
-struct TEntry {
-    std::string FileName;
-    int MinMoves;
-};
-
-void PrintTo(const TEntry& entry, std::ostream* out) {
-    *out << entry.FileName;
-}
 
 std::string LevelPath(const std::string& fileName) {
     return std::string(KLEVEL_DATA_DIR) + "/" + fileName;
@@ -39,44 +37,13 @@ int NumberOf(const std::string& fileName) {
     return std::stoi(fileName.substr(4));
 }
 
-std::vector<TEntry> ReadTable() {
-    std::vector<TEntry> table;
-    std::ifstream file(KLEVEL_MINMOVES);
-    TEntry entry;
-    while (file >> entry.FileName >> entry.MinMoves)
-        table.push_back(entry);
-    return table;
+std::vector<TFigureTableEntry> ReadFigures() {
+    return ReadFigureTable(KLEVEL_FIGURES);
 }
 
-// A row of figures.txt: the level's file and its figures, in FigureTableRow's order.
-struct TFigureRow {
-    std::string FileName;
-    TLevelFigures Figures;
-};
-
-void PrintTo(const TFigureRow& row, std::ostream* out) {
-    *out << row.FileName;
-}
-
-std::vector<TFigureRow> ReadFigures() {
-    std::vector<TFigureRow> rows;
-    std::ifstream file(KLEVEL_FIGURES);
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        TFigureRow row;
-        TLevelFigures& f = row.Figures;
-        int needsStopper = 0;
-        fields >> row.FileName >> f.MinMoves >> f.Positions >> f.DeadEnds >> f.ShortestSolutions >>
-            f.RandomWinChance >> needsStopper >> f.DecisionPoints >> f.StopperEvents >>
-            f.CounterIntuitivePushes >> f.CausalDepth >> f.Plans >> f.HiddenDeadEnd >>
-            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors >> f.LongestWalk;
-        f.RandomWinChance /= 100;
-        f.NeedsStopper = needsStopper != 0;
-        rows.push_back(row);
-    }
-    return rows;
+// A row's tests are named after its level: Fase/LevelTest.IsWonInTheRecordedMinimum/Fase12.
+std::string TestName(const testing::TestParamInfo<TFigureTableEntry>& info) {
+    return info.param.FileName.substr(0, info.param.FileName.find('.'));
 }
 
 std::set<std::string> LevelFiles() {
@@ -89,14 +56,14 @@ std::set<std::string> LevelFiles() {
     return present;
 }
 
-class LevelTest : public testing::TestWithParam<TEntry> {};
+class LevelTest : public testing::TestWithParam<TFigureTableEntry> {};
 
 // From level 12 on, no way to win gets by without some ball stopping against another.
 TEST_P(LevelTest, IsWonInTheRecordedMinimum) {
     const TLevelDescription level = ReadLevel(LevelPath(GetParam().FileName));
     const TSolveResult result = Solve(level);
     ASSERT_EQ(result.Status, TSolveStatus::Solved) << result.Message;
-    EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().MinMoves);
+    EXPECT_EQ(static_cast<int>(result.Moves.size()), GetParam().Figures.MinMoves);
     if (NumberOf(GetParam().FileName) >= FirstLevelNeedingStopper) {
         const TSolveResult unstopped = SolveWithoutStoppers(level);
         EXPECT_EQ(unstopped.Status, TSolveStatus::NoSolution)
@@ -120,15 +87,12 @@ TEST_P(LevelTest, EveryInnerWallTouchesAnother) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fase, LevelTest, testing::ValuesIn(ReadTable()),
-                         [](const testing::TestParamInfo<TEntry>& info) {
-                             return info.param.FileName.substr(0, info.param.FileName.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fase, LevelTest, testing::ValuesIn(ReadFigures()), TestName);
 
-class LevelFiguresTest : public testing::TestWithParam<TFigureRow> {};
+class LevelFiguresTest : public testing::TestWithParam<TFigureTableEntry> {};
 
 TEST_P(LevelFiguresTest, MatchTheTable) {
-    const TFigureRow& row = GetParam();
+    const TFigureTableEntry& row = GetParam();
     const TLevelFigures figures = Measure(ReadLevel(LevelPath(row.FileName)));
     ASSERT_EQ(figures.Status, TSolveStatus::Solved) << figures.Message;
     const TLevelFigures& expected = row.Figures;
@@ -151,31 +115,34 @@ TEST_P(LevelFiguresTest, MatchTheTable) {
     EXPECT_EQ(figures.UnreachableDoors, expected.UnreachableDoors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fase, LevelFiguresTest, testing::ValuesIn(ReadFigures()),
-                         [](const testing::TestParamInfo<TFigureRow>& info) {
-                             return info.param.FileName.substr(0, info.param.FileName.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fase, LevelFiguresTest, testing::ValuesIn(ReadFigures()), TestName);
 
 TEST(LevelTable, ListsEveryLevelFile) {
     std::set<std::string> listed;
-    for (const TEntry& entry : ReadTable())
-        listed.insert(entry.FileName);
-    std::set<std::string> figures;
-    for (const TFigureRow& row : ReadFigures())
-        figures.insert(row.FileName);
-    const std::set<std::string> present = LevelFiles();
-    EXPECT_EQ(listed, present);
-    EXPECT_EQ(figures, present);
-    EXPECT_EQ(present.size(), 99u);
+    for (const TFigureTableEntry& row : ReadFigures())
+        listed.insert(row.FileName);
+    std::set<std::string> numbered;
+    for (int level = 1; level <= LevelCount; ++level)
+        numbered.insert("Fase" + std::to_string(level) + ".gme");
+    EXPECT_EQ(LevelFiles(), numbered);
+    EXPECT_EQ(listed, numbered);
+}
+
+// The bands cover every level once, in order, and the felt targets every felt band.
+TEST(LevelTable, BandsCoverEveryLevel) {
+    int next = 1;
+    for (const TLevelBand& band : LevelBands) {
+        EXPECT_EQ(band.FirstLevel, next);
+        EXPECT_LE(band.FirstLevel, band.LastLevel);
+        next = band.LastLevel + 1;
+    }
+    EXPECT_EQ(next, LevelCount + 1);
+    for (int level = 1; level <= LevelCount; ++level)
+        EXPECT_EQ(FeltTargetsOf(level) != nullptr, BandOf(level)->Felt) << "Fase" << level;
 }
 
 TEST(LevelTable, EveryLevelMeetsItsBand) {
-    std::map<std::string, int> minMoves;
-    for (const TEntry& entry : ReadTable())
-        minMoves[entry.FileName] = entry.MinMoves;
-    for (const TFigureRow& row : ReadFigures()) {
-        EXPECT_EQ(row.Figures.MinMoves, minMoves[row.FileName])
-            << row.FileName << ": the tables differ";
+    for (const TFigureTableEntry& row : ReadFigures()) {
         const TLevelBand* band = BandOf(NumberOf(row.FileName));
         ASSERT_NE(band, nullptr) << row.FileName << ": no level of that number";
         EXPECT_LE(100 * row.Figures.RandomWinChance, band->RandomWinCapPercent) << row.FileName;
@@ -184,15 +151,15 @@ TEST(LevelTable, EveryLevelMeetsItsBand) {
 }
 
 // The rows of the levels made to the figures a player feels.
-std::vector<TFigureRow> FeltRows() {
-    std::vector<TFigureRow> rows;
-    for (const TFigureRow& row : ReadFigures())
+std::vector<TFigureTableEntry> FeltRows() {
+    std::vector<TFigureTableEntry> rows;
+    for (const TFigureTableEntry& row : ReadFigures())
         if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
             rows.push_back(row);
     return rows;
 }
 
-class FeltLevelTest : public testing::TestWithParam<TFigureRow> {};
+class FeltLevelTest : public testing::TestWithParam<TFigureTableEntry> {};
 
 // The figures a player feels, level by level, in the bands made to them (levelpolicy.h).
 TEST_P(FeltLevelTest, MeetsItsTargets) {
@@ -212,10 +179,7 @@ TEST_P(FeltLevelTest, MeetsItsTargets) {
     EXPECT_EQ(f.UnreachableDoors, 0) << "a door no ball of its colour can reach";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fase, FeltLevelTest, testing::ValuesIn(FeltRows()),
-                         [](const testing::TestParamInfo<TFigureRow>& info) {
-                             return info.param.FileName.substr(0, info.param.FileName.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fase, FeltLevelTest, testing::ValuesIn(FeltRows()), TestName);
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -233,25 +197,25 @@ int BallsIn(const std::string& fileName) {
 // No cliff: the felt bands' medians of decision points rise, no level stands far above its
 // band's median, and the cast grows band by band.
 TEST(LevelTable, DecisionsRiseWithoutACliff) {
-    std::map<const TLevelBand*, std::vector<TFigureRow>> bands;
-    for (const TFigureRow& row : ReadFigures())
+    std::map<const TLevelBand*, std::vector<TFigureTableEntry>> bands;
+    for (const TFigureTableEntry& row : ReadFigures())
         if (const TLevelBand* band = BandOf(NumberOf(row.FileName)); band && band->Felt)
             bands[band].push_back(row);
     double previous = 0;
     for (const TLevelBand& band : LevelBands) {
         if (!band.Felt)
             continue;
-        const std::vector<TFigureRow>& rows = bands[&band];
+        const std::vector<TFigureTableEntry>& rows = bands[&band];
         ASSERT_FALSE(rows.empty()) << "levels " << band.FirstLevel << '-' << band.LastLevel;
         std::vector<double> decisions, balls;
-        for (const TFigureRow& row : rows) {
+        for (const TFigureTableEntry& row : rows) {
             decisions.push_back(row.Figures.DecisionPoints);
             balls.push_back(BallsIn(row.FileName));
         }
         const double median = Median(decisions);
         EXPECT_GT(median, previous) << "levels " << band.FirstLevel << '-' << band.LastLevel;
         previous = median;
-        for (const TFigureRow& row : rows)
+        for (const TFigureTableEntry& row : rows)
             EXPECT_LE(row.Figures.DecisionPoints, MostOverBandMedian * median) << row.FileName;
         EXPECT_GE(Median(balls), band.MedianBalls)
             << "levels " << band.FirstLevel << '-' << band.LastLevel;
@@ -262,7 +226,7 @@ TEST(LevelTable, DecisionsRiseWithoutACliff) {
 // eight levels around it.
 TEST(LevelTable, BreathersAreEasierThanTheirNeighbours) {
     std::map<int, TLevelFigures> felt;
-    for (const TFigureRow& row : FeltRows())
+    for (const TFigureTableEntry& row : FeltRows())
         felt[NumberOf(row.FileName)] = row.Figures;
     int breathers = 0;
     for (const auto& [level, figures] : felt) {
@@ -284,16 +248,14 @@ TEST(LevelTable, BreathersAreEasierThanTheirNeighbours) {
 // The difficulty a player feels rises: each ten levels' median of minimum moves is above the
 // ten before (1-10, 11-20, ..., 91-99), and level 1 is the one-push introduction.
 TEST(LevelTable, MedianMovesRiseBandByBand) {
-    std::map<int, std::vector<int>> bands;
-    for (const TEntry& entry : ReadTable())
-        bands[(NumberOf(entry.FileName) - 1) / 10].push_back(entry.MinMoves);
-    ASSERT_EQ(bands.size(), 10u);
+    std::map<int, std::vector<double>> tens;
+    for (const TFigureTableEntry& row : ReadFigures())
+        tens[(NumberOf(row.FileName) - 1) / 10].push_back(row.Figures.MinMoves);
+    ASSERT_EQ(static_cast<int>(tens.size()), (LevelCount + 9) / 10);
     double previous = 0;
-    for (auto& [band, moves] : bands) {
-        std::sort(moves.begin(), moves.end());
-        const std::size_t n = moves.size();
-        const double median = n % 2 ? moves[n / 2] : (moves[n / 2 - 1] + moves[n / 2]) / 2.0;
-        EXPECT_GT(median, previous) << "levels " << band * 10 + 1 << '-' << band * 10 + n;
+    for (const auto& [ten, moves] : tens) {
+        const double median = Median(moves);
+        EXPECT_GT(median, previous) << "levels " << ten * 10 + 1 << '-' << ten * 10 + moves.size();
         previous = median;
     }
 }

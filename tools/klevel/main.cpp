@@ -26,8 +26,12 @@ constexpr int ExitUsage = 2;
 // No verdict either: the search ran out of its memory budget, or of memory.
 constexpr int ExitOutOfMemory = 2;
 
+std::string Count(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 std::string Moves(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " move" : " moves");
+    return Count(count, "move", "moves");
 }
 
 // The reader only hands over boards the solver accepts, except ones too large for it.
@@ -60,18 +64,18 @@ bool Refuse(std::string_view option, const char* wanted) {
 // said why, for a value that is not strictly a count or a size above 0; a sign, a space or a
 // number too large is never taken for some other bound.
 bool ParseOptions(int argc, char** argv, int& arg, TSolveOptions& options) {
-    constexpr std::string_view StatesOption = "--max-states=";
-    constexpr std::string_view MemoryOption = "--max-memory=";
+    constexpr std::string_view statesOption = "--max-states=";
+    constexpr std::string_view memoryOption = "--max-memory=";
     options.MaxMemory = DefaultMemoryBudget();
     for (; arg < argc && std::string_view(argv[arg]).starts_with("--"); ++arg) {
         const std::string_view option = argv[arg];
-        if (option.starts_with(StatesOption)) {
-            const auto count = ParseCount(option.substr(StatesOption.size()));
+        if (option.starts_with(statesOption)) {
+            const auto count = ParseCount(option.substr(statesOption.size()));
             if (!count || *count == 0)
                 return Refuse(option, "a count of states from 1 to 18446744073709551615");
             options.MaxStates = *count;
-        } else if (option.starts_with(MemoryOption)) {
-            const auto size = ParseMemorySize(option.substr(MemoryOption.size()));
+        } else if (option.starts_with(memoryOption)) {
+            const auto size = ParseMemorySize(option.substr(memoryOption.size()));
             if (!size || *size == 0)
                 return Refuse(option, "a size from 1 byte to 16 EiB less a byte, such as 512M");
             options.MaxMemory = *size;
@@ -143,8 +147,8 @@ int Check(const std::string& fileName, const TSolveOptions& options) {
         return ExitFailed;
     switch (result.Status) {
     case TSolveStatus::Solved:
-        std::cout << "  winnable in " << Moves(result.Moves.size()) << " (" << result.StatesVisited
-                  << " states searched)\n";
+        std::cout << "  winnable in " << Moves(result.Moves.size()) << " ("
+                  << Count(result.StatesVisited, "state", "states") << " searched)\n";
         return ExitOk;
     case TSolveStatus::NoSolution:
         std::cout << "  " << result.Message << '\n';
@@ -196,10 +200,6 @@ std::string Share(double share) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", share);
     return text;
-}
-
-std::string Count(std::uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
 // Two lines per level, the figures LEVELS.md explains, and one of its colours' distances; with

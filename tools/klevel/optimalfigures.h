@@ -227,7 +227,7 @@ private:
         const std::size_t n = FOptimal.size();
         std::vector<TWide> plans(n, 0), sequences(n, 0);
         std::vector<int> rounds(n, 0);
-        constexpr TWide Most = ~TWide{0};
+        constexpr TWide wideMost = ~TWide{0};
         for (std::size_t i = n; i-- > 0;) {
             const std::uint32_t s = FOptimal[i];
             if (s == FGraph.Won) {
@@ -237,7 +237,7 @@ private:
             const std::vector<TPushPath> pushes = OptimalPushes(s);
             for (const TPushPath& push : pushes) {
                 const TWide more = sequences[FIndex[Target(FGraph.EdgeTo[push.Edge])]];
-                sequences[i] = sequences[i] > Most - more ? Most : sequences[i] + more;
+                sequences[i] = sequences[i] > wideMost - more ? wideMost : sequences[i] + more;
             }
             TWide sum = 0;
             int fewest = std::numeric_limits<int>::max();
@@ -278,8 +278,8 @@ private:
             plans[i] = sum;
             rounds[i] = fewest + 1;
         }
-        constexpr TWide Saturated = std::numeric_limits<std::uint64_t>::max();
-        figures.Plans = sequences[0] == Most || plans[0] > Saturated
+        constexpr TWide saturated = std::numeric_limits<std::uint64_t>::max();
+        figures.Plans = sequences[0] == wideMost || plans[0] > saturated
                             ? std::numeric_limits<std::uint64_t>::max()
                             : static_cast<std::uint64_t>(plans[0]);
         figures.CausalDepth = rounds[0];
@@ -420,8 +420,8 @@ private:
     // keeps its name; a ball's rest cells before a push (on any way there) and after it (on
     // any way on) are what the push's path may touch.
     int IndependentGroups() const {
-        constexpr int MostNamed = 10; // six bits a ball in a 64-bit name
-        if (FCount > MostNamed)
+        constexpr int mostNamed = 10; // six bits a ball in a 64-bit name
+        if (FCount > mostNamed)
             return 0;
         const int words = (FBoard.Width() * FBoard.Height() + 63) / 64;
         struct TNode {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,65 @@ TEST(LevelFigures, SayWhenTheyAreUnknownOrTheLevelCannotBeWon) {
     const TLevelFigures lost = Measure(Level({"W0W0W0W0W0W0", "W0B1D2  D1W0", "W0W0W0W0W0W0"}));
     EXPECT_EQ(lost.Status, TSolveStatus::NoSolution);
     EXPECT_EQ(lost.DeadEnds, lost.Positions);
+}
+
+// figures.txt read back as written: every figure a different number, so that two columns read in
+// each other's places fail.
+TEST(FigureTable, ReadsBackWhatItsRowsHold) {
+    TLevelFigures f;
+    f.MinMoves = 1;
+    f.Positions = 2;
+    f.DeadEnds = 3;
+    f.ShortestSolutions = 4;
+    f.RandomWinChance = 0.056789;
+    f.NeedsStopper = true;
+    f.DecisionPoints = 6;
+    f.StopperEvents = 7;
+    f.CounterIntuitivePushes = 8;
+    f.CausalDepth = 9;
+    f.Plans = 10;
+    f.HiddenDeadEnd = 11;
+    f.IndependentGroups = 12;
+    f.UnreachableFloor = 13;
+    f.UnreachableDoors = 14;
+    f.LongestWalk = 15;
+    const std::string path = testing::TempDir() + "figures.txt";
+    std::ofstream(path) << FigureTableHeader << '\n'
+                        << FigureTableRow("Fase7.gme", f) << "\n\n"
+                        << FigureTableRow("Fase8.gme", {}) << '\n';
+    const std::vector<TFigureTableEntry> rows = ReadFigureTable(path);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].FileName, "Fase7.gme");
+    EXPECT_EQ(rows[1].FileName, "Fase8.gme");
+    const TLevelFigures& read = rows[0].Figures;
+    EXPECT_EQ(read.MinMoves, 1);
+    EXPECT_EQ(read.Positions, 2u);
+    EXPECT_EQ(read.DeadEnds, 3u);
+    EXPECT_EQ(read.ShortestSolutions, 4u);
+    EXPECT_DOUBLE_EQ(read.RandomWinChance, 0.056789);
+    EXPECT_TRUE(read.NeedsStopper);
+    EXPECT_FALSE(rows[1].Figures.NeedsStopper);
+    EXPECT_EQ(read.DecisionPoints, 6);
+    EXPECT_EQ(read.StopperEvents, 7);
+    EXPECT_EQ(read.CounterIntuitivePushes, 8);
+    EXPECT_EQ(read.CausalDepth, 9);
+    EXPECT_EQ(read.Plans, 10u);
+    EXPECT_EQ(read.HiddenDeadEnd, 11);
+    EXPECT_EQ(read.IndependentGroups, 12);
+    EXPECT_EQ(read.UnreachableFloor, 13);
+    EXPECT_EQ(read.UnreachableDoors, 14);
+    EXPECT_EQ(read.LongestWalk, 15);
+}
+
+TEST(FigureTable, RefusesARowItDoesNotWrite) {
+    const std::string row = FigureTableRow("Fase1.gme", {});
+    const std::string path = testing::TempDir() + "broken-figures.txt";
+    for (const std::string& line : {row.substr(0, row.rfind(' ')), row + " 0",
+                                    "Fase1.gme" + row.substr(row.find(' ')) + "x"}) {
+        std::ofstream(path) << FigureTableHeader << '\n' << line << '\n';
+        EXPECT_THROW(ReadFigureTable(path), std::runtime_error) << line;
+    }
+    EXPECT_THROW(ReadFigureTable(testing::TempDir() + "no-such-figures.txt"), std::runtime_error);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ check() {
     local file=$1 want=$2 status=0
     shift 2
     "$klevel" check "$file" > raw 2> err || status=$?
-    sed 's/ ([0-9]* states searched)$//' raw > out
+    sed 's/ ([0-9]* states\? searched)$//' raw > out
     [ "$status" = "$want" ] || fail "$file: exit status $status, not $want"
     [ -s err ] && fail "$file: stderr: $(head -3 err)"
     printf '%s\n' "$@" > want

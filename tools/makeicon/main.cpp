@@ -16,21 +16,21 @@
 
 namespace {
 
-const QString kId = QStringLiteral("io.github.kgame.K");
-const QColor kTeal(0, 128, 128);
-const QColor kShadow(0, 0, 0);
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
-constexpr int kSvgSize = 256;
+const QString IconName = QStringLiteral("io.github.kgame.K");
+const QColor TealColour(0, 128, 128);
+const QColor ShadowColour(0, 0, 0);
+constexpr int PngSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int SvgSize = 256;
 
 // The glyph is outlined at a large size so that the SVG's coordinates keep their precision.
-constexpr int kGlyphPixels = 1000;
+constexpr int GlyphPixels = 1000;
 // In the About window the black copy sits 3 px up-left of a 107 px letter.
-constexpr double kShadowShare = 3.0 / 107.0;
+constexpr double ShadowShare = 3.0 / 107.0;
 
 QPainterPath LetterK() {
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(kGlyphPixels);
+    font.setPixelSize(GlyphPixels);
     font.setBold(true);
     std::fprintf(stderr, "makeicon: letter from \"%s\"\n", qPrintable(QFontInfo(font).family()));
     QPainterPath path;
@@ -49,7 +49,7 @@ struct TLogo {
 TLogo Place(const QPainterPath& glyph, int size) {
     const QRectF bounds = glyph.boundingRect();
     const double margin = size / 16.0;
-    const double shadowGlyph = kShadowShare * kGlyphPixels;
+    const double shadowGlyph = ShadowShare * GlyphPixels;
     const double scale =
         (size - 2 * margin) / (std::max(bounds.width(), bounds.height()) + shadowGlyph);
     const double shadow = std::max(1.0, std::round(shadowGlyph * scale));
@@ -75,8 +75,8 @@ QImage Render(const QPainterPath& glyph, int size) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(logo.Shadow, kShadow);
-    painter.fillPath(logo.Teal, kTeal);
+    painter.fillPath(logo.Shadow, ShadowColour);
+    painter.fillPath(logo.Teal, TealColour);
     return image;
 }
 
@@ -108,14 +108,14 @@ QString SvgPath(const QPainterPath& path) {
 }
 
 QString Svg(const QPainterPath& glyph) {
-    const TLogo logo = Place(glyph, kSvgSize);
+    const TLogo logo = Place(glyph, SvgSize);
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
                           "viewBox=\"0 0 %1 %1\">\n"
                           "  <path fill=\"#000000\" fill-rule=\"nonzero\" d=\"%2\"/>\n"
                           "  <path fill=\"#008080\" fill-rule=\"nonzero\" d=\"%3\"/>\n"
                           "</svg>\n")
-        .arg(kSvgSize)
+        .arg(SvgSize)
         .arg(SvgPath(logo.Shadow), SvgPath(logo.Teal));
 }
 
@@ -140,15 +140,15 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor");
     const QPainterPath glyph = LetterK();
 
-    for (const int size : kSizes) {
+    for (const int size : PngSizes) {
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
         QDir().mkpath(dir);
-        if (!Render(glyph, size).save(dir + '/' + kId + QStringLiteral(".png"))) {
+        if (!Render(glyph, size).save(dir + '/' + IconName + QStringLiteral(".png"))) {
             std::fprintf(stderr, "makeicon: cannot write %s\n", qPrintable(dir));
             return 1;
         }
     }
-    if (!Write(out + QStringLiteral("/scalable/apps"), kId + QStringLiteral(".svg"),
+    if (!Write(out + QStringLiteral("/scalable/apps"), IconName + QStringLiteral(".svg"),
                Svg(glyph).toUtf8())) {
         std::fprintf(stderr, "makeicon: cannot write the SVG\n");
         return 1;
