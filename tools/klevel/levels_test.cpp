@@ -105,6 +105,8 @@ TEST_P(LevelFiguresTest, MatchTheTable) {
     EXPECT_EQ(figures.NeedsStopper, expected.NeedsStopper);
     EXPECT_EQ(figures.DecisionPoints, expected.DecisionPoints);
     EXPECT_EQ(figures.LongestWalk, expected.LongestWalk);
+    EXPECT_EQ(figures.RepeatedPushes, expected.RepeatedPushes);
+    EXPECT_EQ(figures.Traps, expected.Traps);
     EXPECT_EQ(figures.StopperEvents, expected.StopperEvents);
     EXPECT_EQ(figures.CounterIntuitivePushes, expected.CounterIntuitivePushes);
     EXPECT_EQ(figures.CausalDepth, expected.CausalDepth);
