@@ -3,15 +3,13 @@
 #include "application.h"
 #include "credits.h"
 #include "principal.h"
-#include "scalefactor.h"
 
 #include <QApplication>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    UseWholeScaleFactors();
-    QApplication app(argc, argv);
+    const auto app = Application.Initialize(argc, argv);
     Application.SetTitle(QStringLiteral(K_TITLE));
     const auto frmPrincipal = std::make_unique<TfrmPrincipal>(nullptr);
     frmPrincipal->Show();

@@ -1,15 +1,18 @@
 // How long reading a level and emptying the board take, from 10^2 to 10^5 cells (the largest
 // square a board may fill with pieces): the time per cell should stay flat. "--peak LEVEL" instead
 // loads one level once, in this fresh process, and prints the time it took and the peak memory,
-// which must stay under 1 GiB (see Peak).
+// which must stay within its bounds (see WithinBounds).
 
 #include "benchmain.h"
 #include "support.h"
 
 #include "kgame.h"
 #include "levelreader.h"
+#include "stack.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +98,9 @@ BENCHMARK(BM_Clear)->Apply(Sizes);
 
 // The levels "--peak" knows: a square of 316 x 316 balls or walls; the most pieces a board may
 // hold, as 100 lines of walls; the largest square of walls or of empty cells a file may hold (5,790
-// lines of 5,790 cells, 67,053,990 bytes); and a file of nothing but 64 MiB of line ends.
+// lines of 5,790 cells, 67,053,990 bytes); a file of nothing but 64 MiB of line ends; and the
+// widest and the tallest boards the reader accepts, a ball and a door followed by empty cells in
+// one row, or by rows of one empty cell.
 QByteArray PeakLevel(const QByteArray& name) {
     if (name == "most") {
         const QByteArray line = QByteArray("W0").repeated(MaxLevelPieces / 100) + '\n';
@@ -111,24 +116,46 @@ QByteArray PeakLevel(const QByteArray& name) {
         return MakeLevel(WallsLevel, 5790, "\n");
     if (name == "lineends")
         return QByteArray(64 * 1024 * 1024, '\n');
+    if (name == "widest")
+        return "B1D1" + QByteArray(2 * (MaxLevelCells - 2), ' ') + '\n';
+    if (name == "tallest")
+        return "B1D1\n" + QByteArray("  \n").repeated(MaxLevelCells - 1);
     return {};
+}
+
+// Whether the load kept within its bounds: under 5 s, and a peak under 1 GiB, or 512 MiB for
+// the line ends, whose text must cost a small multiple of its size. Empty cells must cost
+// nothing each: the widest and the tallest boards may raise the peak by 64 MiB at most, twice
+// that under AddressSanitizer, which keeps more for its own checks.
+bool WithinBounds(const QByteArray& name, double seconds, long beforeKiB, long loadedKiB) {
+    if (seconds >= 5)
+        return false;
+    if (name == "widest" || name == "tallest")
+        return loadedKiB - beforeKiB <= (AddressSanitized ? 2 : 1) * 64L * 1024;
+    return loadedKiB < (name == "lineends" ? 512L : 1024L) * 1024;
 }
 
 // Loads the level named by the argument (balls when none) once and prints the time, the peak
 // memory and, per piece, bytes and microseconds; a refused level prints its message. Exits with
-// 1 when the load takes 5 s or the peak reaches 1 GiB (512 MiB for the line ends, whose text
-// must cost a small multiple of its size).
+// 1 when the load broke its bounds (WithinBounds).
 int Peak(const QByteArray& name) {
     QByteArray text = PeakLevel(name);
     const qsizetype bytes = text.size();
     if (text.isEmpty()) {
-        std::fprintf(stderr, "--peak balls|walls|most|walls64|empty64|lineends\n");
+        std::fprintf(stderr, "--peak balls|walls|most|walls64|empty64|lineends|widest|tallest\n");
         return 2;
     }
     TFixtureDir dir;
     dir.Write(LevelName, text);
     text = QByteArray(); // only the game's own memory counts
+    // The board as the main window holds it: shown, inside a scrolled area that follows its
+    // size. Sized cell by cell, the widest board took 1.3 s and 177 MiB there (hidden, nothing).
+    QScrollArea area;
+    area.resize(300, 300);
     TGameFile game(nullptr);
+    area.setWidget(game.Handle());
+    area.show();
+    QCoreApplication::processEvents();
     const long before = PeakKiB();
     QElapsedTimer timer;
     timer.start();
@@ -149,8 +176,7 @@ int Peak(const QByteArray& name) {
     std::printf("\n");
     if (!error.isEmpty())
         std::printf("refused: %s\n", error.toUtf8().constData());
-    const long limitKiB = name == "lineends" ? 512L * 1024 : 1024L * 1024;
-    return loaded < limitKiB && seconds < 5 ? 0 : 1;
+    return WithinBounds(name, seconds, before, loaded) ? 0 : 1;
 }
 
 } // namespace

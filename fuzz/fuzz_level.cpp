@@ -38,7 +38,8 @@ void CheckMessage(const QString& message) {
             "\\ACannot open file \".*\"\\. .+\\z"
             "|\\A'[^0-9]' is not a valid integer value\\z"
             "|\\AImage format not recognized\\z"
-            "|\\ABoard too large: \\d+ (cells across|cells down|pieces), at most \\d+ fit\\z"
+            "|\\ATabuleiro grande demais: \\d+ (casas na horizontal|casas na vertical|peças), "
+            "cabem no máximo \\d+\\z"
             "|\\AInteger overflow\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     if (!known.match(message).hasMatch())

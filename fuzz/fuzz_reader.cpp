@@ -109,8 +109,8 @@ std::vector<std::string_view> Lines(const uint8_t* data, size_t size) {
 }
 
 std::string TooLarge(int64_t count, const char* what, int64_t limit) {
-    return "Board too large: " + std::to_string(count) + " " + what + ", at most " +
-           std::to_string(limit) + " fit";
+    return "Tabuleiro grande demais: " + std::to_string(count) + " " + what + ", cabem no máximo " +
+           std::to_string(limit);
 }
 
 // The level format read plainly: two characters a cell, B, D or W with a digit for a piece.
@@ -130,9 +130,9 @@ TOutcome ByFormat(const uint8_t* data, size_t size) {
                 return outcome;
             };
             if (x >= size_t(MaxLevelCells))
-                return stop(TooLarge(int64_t(x) + 1, "cells across", MaxLevelCells));
+                return stop(TooLarge(int64_t(x) + 1, "casas na horizontal", MaxLevelCells));
             if (y >= size_t(MaxLevelCells))
-                return stop(TooLarge(int64_t(y) + 1, "cells down", MaxLevelCells));
+                return stop(TooLarge(int64_t(y) + 1, "casas na vertical", MaxLevelCells));
             outcome.MaxX = std::max(outcome.MaxX, int32_t(x));
             outcome.MaxY = std::max(outcome.MaxY, int32_t(y));
             ++outcome.Extends;
@@ -140,7 +140,7 @@ TOutcome ByFormat(const uint8_t* data, size_t size) {
             if (kind != 'B' && kind != 'D' && kind != 'W')
                 continue;
             if (pieces == MaxLevelPieces)
-                return stop(TooLarge(pieces + 1, "pieces", MaxLevelPieces));
+                return stop(TooLarge(pieces + 1, "peças", MaxLevelPieces));
             const char digit = line[2 * x + 1];
             if (digit < '0' || digit > '9')
                 return stop("'" + QString(QLatin1Char(digit)).toStdString() +

@@ -84,6 +84,14 @@ void TGame::SetMaxY(int32_t Value) {
     SetHeight(height);
 }
 
+void TGame::SetExtent(int32_t AMaxX, int32_t AMaxY) {
+    const int32_t width = CheckedMul(TGamePoint::CellSize(), CheckedAdd(AMaxX, 1));
+    const int32_t height = CheckedMul(TGamePoint::CellSize(), CheckedAdd(AMaxY, 1));
+    FMaxX = AMaxX;
+    FMaxY = AMaxY;
+    SetBounds(Left(), Top(), width, height);
+}
+
 // Each destroyed piece takes itself out of the list; each ball lowers the count, which is why
 // it is reset once more at the end.
 void TGame::Clear() {

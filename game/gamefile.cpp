@@ -6,14 +6,17 @@
 
 namespace {
 
-// Each step in the order the load takes it: the extent, then the piece, then its colour.
+// Each step in the order the load takes it: the extent, then the piece, then its colour. The
+// extent is only noted as it grows and given to the board once the load ends, also when an
+// error ends it: sizing the board's widget cell by cell cost seconds and some 200 MB on a
+// board of one long row of empty cells.
 class TBoardBuilder : public TLevelBuilder {
 public:
     explicit TBoardBuilder(TGameFile& Game) : FGame(Game) {}
 
     void Extend(int32_t MaxX, int32_t MaxY) override {
-        FGame.SetMaxX(MaxX);
-        FGame.SetMaxY(MaxY);
+        FMaxX = MaxX;
+        FMaxY = MaxY;
     }
 
     void AddPiece(char Kind, int32_t X, int32_t Y, int32_t ColorIndex) override {
@@ -23,8 +26,13 @@ public:
         point->SetColorIndex(ColorIndex);
     }
 
+    // The size the cells read so far give the board.
+    void SizeBoard() { FGame.SetExtent(FMaxX, FMaxY); }
+
 private:
     TGameFile& FGame;
+    int32_t FMaxX = 0;
+    int32_t FMaxY = 0;
 };
 
 } // namespace
@@ -42,7 +50,13 @@ void TGameFile::LoadFromFile(const QString& FileName) {
     Clear();
     TLevelReader reader(FileName);
     TBoardBuilder builder(*this);
-    reader.ReadInto(builder);
+    try {
+        reader.ReadInto(builder);
+    } catch (...) {
+        builder.SizeBoard(); // the board keeps the size reached up to the failing cell
+        throw;
+    }
+    builder.SizeBoard();
     FFileName = FileName;
 }
 

@@ -23,8 +23,9 @@ class TBall;
 // A board event; the sender is the board.
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
-// Every picture the game makes leaves out fuchsia; set before the picture is read, since the
-// left-out pixels are found while reading.
+// Every picture the game makes leaves out fuchsia, and is read from a file of at most
+// MaxGameFileSize bytes; set before the picture is read, since the left-out pixels are found
+// while reading.
 void PrepareBitmap(TBitmap& Image);
 
 // A set of directions (TDirection, steprule.h) in one byte: bit n stands for direction n.
@@ -177,6 +178,8 @@ public:
     int32_t MaxY() const { return FMaxY; }
     void SetMaxX(int32_t Value);
     void SetMaxY(int32_t Value);
+    // Both at once, with one sizing of the widget.
+    void SetExtent(int32_t AMaxX, int32_t AMaxY);
 
     const TObjectList<TGamePoint>& Points() const { return FPoints; }
     TSelection* Selection() const { return FSelection; }

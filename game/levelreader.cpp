@@ -14,7 +14,7 @@ constexpr QByteArrayView Utf8ByteOrderMark("\xEF\xBB\xBF");
 } // namespace
 
 TLevelReader::TLevelReader(const QString& FileName) {
-    FLines.LoadFromFile(FileName);
+    FLines.SetText(ReadLevelText(FileName));
 }
 
 TLevelReader TLevelReader::FromText(const QByteArray& Text) {

@@ -4,7 +4,7 @@
 // they give the board. The board and the level tools both read levels through this, so they
 // see the same cells and the same errors; it needs no widget and no picture.
 
-#include "exceptions.h"
+#include "refusals.h"
 #include "stringlist.h"
 
 #include <QByteArray>
@@ -35,14 +35,15 @@ public:
 
 class TLevelReader {
 public:
-    // Reads the file's text; the platform's file-open error when it cannot be opened.
+    // Reads the file's text; the platform's file-open error when it cannot be opened, and
+    // EFileTooLarge beyond MaxGameFileSize.
     explicit TLevelReader(const QString& FileName);
     // A level's text as it would be read from a file.
     static TLevelReader FromText(const QByteArray& Text);
 
     // Walks the cells row by row, left to right. An error ends the walk at its cell, raised
     // out of here; LineIndex() and CellIndex() then name that cell. A board too large raises
-    // the platform's EBoardTooLarge at the first cell or piece beyond the bounds above.
+    // EBoardTooLarge at the first cell or piece beyond the bounds above.
     void ReadInto(TLevelBuilder& Builder);
 
     // The cell being read, both from 0: its line (the row) and its index in the line (the

@@ -3,6 +3,7 @@
 #include "kgame.h"
 
 #include "checked.h"
+#include "refusals.h"
 
 // The palette is the platform's named colours, in digit order.
 static_assert(ColorFromIndex(0) == clNavy && ColorFromIndex(1) == clRed &&
@@ -16,6 +17,8 @@ void PrepareBitmap(TBitmap& Image) {
     Image.TransparentMode = TTransparentMode::tmFixed;
     Image.TransparentColor = PictureTransparent;
     Image.Transparent = true;
+    Image.MaxFileSize = MaxGameFileSize;
+    Image.OnFileTooLarge = [](const QString& Path) { throw EFileTooLarge(Path, MaxGameFileSize); };
 }
 
 // TGamePoint

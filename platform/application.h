@@ -4,13 +4,24 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+class QApplication;
 
 // The one application object: its title, the event loop and its end, the event loop's pending
 // events, the pause between the steps of a move, and the error box that reports whatever a
 // handler raised.
 class TApplication {
 public:
+    // Makes Qt's application object for the run; argc and argv must outlive it. Every scale
+    // setting is held to its bounds first (scalefactor.h); a screen whose own DPI is beyond
+    // them has the program start again, with that DPI ignored. Without a display to open, the
+    // process ends with status 1 and one line on stderr naming the settings Qt read for it,
+    // instead of Qt's abort. A window another program destroys (xdotool windowclose) closes
+    // as its close box would close it: Qt would keep the widget, shown to no one.
+    std::unique_ptr<QApplication> Initialize(int& argc, char** argv);
+
     const QString& Title() const { return FTitle; }
     void SetTitle(const QString& title) { FTitle = title; }
 

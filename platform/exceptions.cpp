@@ -11,25 +11,3 @@ EConvertError::EConvertError(const QString& text)
 EInvalidGraphic::EInvalidGraphic() : Exception(QStringLiteral("Image format not recognized")) {}
 
 EIntOverflow::EIntOverflow() : Exception(QStringLiteral("Integer overflow")) {}
-
-namespace {
-
-QString MeasureName(EBoardTooLarge::TMeasure measure) {
-    switch (measure) {
-    case EBoardTooLarge::TMeasure::CellsAcross:
-        return QStringLiteral("cells across");
-    case EBoardTooLarge::TMeasure::CellsDown:
-        return QStringLiteral("cells down");
-    case EBoardTooLarge::TMeasure::Pieces:
-        break;
-    }
-    return QStringLiteral("pieces");
-}
-
-} // namespace
-
-EBoardTooLarge::EBoardTooLarge(TMeasure measure, int64_t count, int64_t limit)
-    : Exception(QStringLiteral("Board too large: %1 %2, at most %3 fit")
-                    .arg(count)
-                    .arg(MeasureName(measure))
-                    .arg(limit)) {}

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
 #include <exception>
 
 // The errors the platform raises, each with its own fixed message text.
@@ -40,12 +39,4 @@ public:
 class EIntOverflow : public Exception {
 public:
     EIntOverflow();
-};
-
-// A board beyond what may be shown: more cells across or down than its widget holds, or more
-// pieces than a load may make.
-class EBoardTooLarge : public Exception {
-public:
-    enum class TMeasure { CellsAcross, CellsDown, Pieces };
-    EBoardTooLarge(TMeasure measure, int64_t count, int64_t limit);
 };

@@ -22,8 +22,6 @@ TFileStream::TFileStream(const QString& fileName) : FFileName(fileName) {
         FailOpen(errno);
     if (S_ISDIR(FStatus.st_mode))
         FailOpen(EISDIR);
-    if (IsRegular() && FStatus.st_size > MaxSize)
-        FailOpen(EFBIG);
 }
 
 // A constructor that throws runs no destructor, so the file is closed before the error.
@@ -39,17 +37,42 @@ TFileStream::~TFileStream() {
 }
 
 QByteArray TFileStream::ReadAll() {
-    return Read(false, 0);
+    return ReadWithin(false, 0);
 }
 
 QByteArray TFileStream::ReadText(qsizetype beyond) {
-    return Read(true, beyond);
+    return ReadWithin(true, beyond);
 }
 
-QByteArray TFileStream::Read(bool stopAtNul, qsizetype beyond) {
+QByteArray TFileStream::ReadAllWithin(int64_t limit) {
+    return Read(false, std::min(limit, MaxSize), 0);
+}
+
+QByteArray TFileStream::ReadTextWithin(int64_t limit, qsizetype beyond) {
+    return Read(true, std::min(limit, MaxSize), beyond);
+}
+
+qsizetype TFileStream::TextSize(const QByteArray& read) {
+    const qsizetype nul = read.indexOf('\0');
+    return nul < 0 ? read.size() : nul;
+}
+
+// Within the stream's own bound: a file known to be larger fails before anything is read.
+QByteArray TFileStream::ReadWithin(bool stopAtNul, qsizetype beyond) {
+    if (Size() > MaxSize)
+        Fail(EFBIG);
+    QByteArray data = Read(stopAtNul, MaxSize, beyond);
+    if ((stopAtNul ? TextSize(data) : data.size()) > MaxSize)
+        Fail(EFBIG);
+    return data;
+}
+
+// The text, or every byte, no more than limit + 1 of them: the one beyond tells a larger file,
+// and ends the reading. After a text's NUL, up to `beyond` bytes from the NUL on.
+QByteArray TFileStream::Read(bool stopAtNul, int64_t limit, qsizetype beyond) {
     QByteArray data;
     if (IsRegular() && FStatus.st_size > 0)
-        data.reserve(static_cast<qsizetype>(FStatus.st_size));
+        data.reserve(static_cast<qsizetype>(std::min(int64_t(FStatus.st_size), limit + 1)));
     qsizetype textSize = -1; // once a NUL has ended the text
     char buffer[65536];
     while (textSize < 0 || data.size() - textSize < beyond) {
@@ -68,8 +91,10 @@ QByteArray TFileStream::Read(bool stopAtNul, qsizetype beyond) {
             const char* nul =
                 stopAtNul ? static_cast<const char*>(memchr(buffer, '\0', n)) : nullptr;
             const qsizetype kept = nul ? nul - buffer : n;
-            if (data.size() + kept > MaxSize)
-                Fail(EFBIG);
+            if (data.size() + kept > limit) {
+                data.append(buffer, qsizetype(limit + 1 - data.size()));
+                break;
+            }
             data.append(buffer, kept);
             if (!nul)
                 continue;

@@ -10,7 +10,8 @@
 #include <QMainWindow>
 
 // Watches a form's window for what the form's handlers answer: activation, closing, and with
-// key preview every key released in the window, seen once, at the widget that had the focus.
+// key preview every key released in the window, seen once, at the widget that had the focus,
+// and no Escape pressed reaching the dialog's own cancel.
 class TFormEvents : public QObject {
 public:
     TFormEvents(TForm* form, QWidget* window) : QObject(window), FForm(form), FWindow(window) {}
@@ -26,6 +27,12 @@ protected:
             Application.Guard([&] { FForm->FormActivate(); });
         if (watched == FWindow && event->type() == QEvent::Close)
             Application.Guard([&] { FForm->FormClose(); });
+        // A dialog cancels itself when Escape is pressed; one whose keys the form previews
+        // closes only as the form's handlers say, which act when the key is released.
+        if (watched == FWindow && event->type() == QEvent::KeyPress && FForm->FKeyPreview &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            qobject_cast<QDialog*>(FWindow))
+            return true;
         if (event->type() == QEvent::KeyRelease && FForm->FKeyPreview &&
             !static_cast<QKeyEvent*>(event)->isAutoRepeat() && IsFirstReceiver(watched))
             Application.Guard([&] {
@@ -37,9 +44,13 @@ protected:
     }
 
 private:
+    // Keys go to the focused control, or to the window's own one while the window is not yet
+    // active (a dialog just shown), or to the window when it has none.
     bool IsFirstReceiver(QObject* watched) const {
         QWidget* focus = QApplication::focusWidget();
-        return focus && FWindow->isAncestorOf(focus) ? watched == focus : watched == FWindow;
+        if (!focus || !FWindow->isAncestorOf(focus))
+            focus = FWindow->focusWidget();
+        return focus ? watched == focus : watched == FWindow;
     }
 
     TForm* FForm;

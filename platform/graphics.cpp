@@ -7,6 +7,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <tuple>
 
@@ -79,11 +81,11 @@ QImage Decode(const QByteArray& data) {
 // permission the open would check; anything else (a missing or unreadable file, a folder, one
 // too large, a device) is left to the open, which fails as it must. A board opens its pictures
 // once a piece: the open, its status and its close were most of what a piece cost.
-const QImage* KnownPicture(const QString& fileName) {
+const QImage* KnownPicture(const QString& fileName, int64_t maxSize) {
     const QByteArray path = QFile::encodeName(fileName);
     struct stat status {};
     if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > TFileStream::MaxSize)
+        status.st_size > maxSize)
         return nullptr;
     const QImage* image = DecodedFiles.Find(KeyOf(status));
     if (!image || ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) != 0)
@@ -96,17 +98,30 @@ const QImage* KnownPicture(const QString& fileName) {
 // Only a regular file has an identity that tells its content; a device or a FIFO is read
 // afresh every time.
 void TBitmap::LoadFromFile(const QString& fileName) {
-    if (const QImage* known = KnownPicture(fileName)) {
+    const bool bounded = MaxFileSize > 0 && OnFileTooLarge;
+    const int64_t maxSize =
+        bounded ? std::min(MaxFileSize, TFileStream::MaxSize) : TFileStream::MaxSize;
+    if (const QImage* known = KnownPicture(fileName, maxSize)) {
         FImage = *known;
         FEdits = QImage();
         return;
     }
     TFileStream stream(fileName);
+    const auto tooLarge = [&] {
+        const QString path = TFileStream::ExpandFileName(fileName);
+        OnFileTooLarge(path);
+        throw EFOpenError(path, QString::fromLocal8Bit(std::strerror(EFBIG))); // it did not raise
+    };
+    if (bounded && stream.Size() > maxSize)
+        tooLarge();
     const TFileKey key = KeyOf(stream.Status());
     const QImage* image = stream.IsRegular() ? DecodedFiles.Find(key) : nullptr;
     QImage decoded;
     if (!image) {
-        decoded = Decode(stream.ReadAll());
+        QByteArray data = bounded ? stream.ReadAllWithin(maxSize) : stream.ReadAll();
+        if (data.size() > maxSize)
+            tooLarge();
+        decoded = Decode(data);
         image = stream.IsRegular() ? &DecodedFiles.Add(key, decoded) : &decoded;
     }
     FImage = *image;

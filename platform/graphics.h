@@ -6,6 +6,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -40,6 +42,10 @@ public:
     TTransparentMode TransparentMode = TTransparentMode::tmAuto;
     TColor TransparentColor = clNone;
     bool Transparent = false;
+    // The largest file LoadFromFile reads, and what it raises for a larger one, given the
+    // file's full path; without them it reads up to the file stream's own bound.
+    int64_t MaxFileSize = 0;
+    std::function<void(const QString& path)> OnFileTooLarge;
 
     // Reads and decodes the file; the format is recognised from the content, not the name.
     void LoadFromFile(const QString& fileName);

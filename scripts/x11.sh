@@ -41,6 +41,35 @@ k_x_stop() {
     K_XVFB_PID=
 }
 
+# k_wm_start: starts openbox on the server of k_x_start, for the checks where focus matters: as
+# on a desktop, a window that closes gives the focus back to the one below it. Stop it with
+# k_wm_stop.
+k_wm_start() {
+    openbox >/dev/null 2>&1 &
+    K_WM_PID=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$K_WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "openbox did not start" >&2
+    return 1
+}
+
+k_wm_stop() {
+    if [ -n "${K_WM_PID:-}" ]; then
+        kill "$K_WM_PID" 2>/dev/null || true
+        wait "$K_WM_PID" 2>/dev/null || true
+    fi
+    K_WM_PID=
+}
+
+# k_x_resources TEXT: the server's X resources, as xrdb would load them; Qt reads Xft.dpi only with
+# a tab after its colon, as xrdb writes it: "Xft.dpi:<tab>144".
+k_x_resources() {
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$1"$'\n'
+}
+
 # k_windows PID TITLE-REGEX: the ids of the visible windows of process PID whose title matches
 # (xdotool ORs its conditions unless told --all, and succeeds also when it finds none).
 k_windows() {

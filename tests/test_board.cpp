@@ -6,7 +6,6 @@
 #include "support.h"
 
 #include "exceptions.h"
-#include "filestream.h"
 #include "kgame.h"
 #include "levelreader.h"
 #include "levelsource.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWidget>
 
 #include <climits>
 #include <fcntl.h>
@@ -52,6 +52,12 @@ QString Describe(const klevel::TLevelDescription& level) {
                      .arg(piece.Y);
     return parts.join(QLatin1Char(' '));
 }
+
+// The platform's error for a file it cannot open: %1 the path, %2 the system's reason.
+const QString OpenError = QStringLiteral("Cannot open file \"%1\". %2");
+// The game's refusal of a file beyond its bound: %1 the path.
+const QString TooLargeFile =
+    QStringLiteral("Arquivo grande demais: \"%1\" tem mais de 67108864 bytes");
 
 // What the level reader alone makes of a file, in Describe's words, with where it stopped.
 struct TReading : TLevelBuilder {
@@ -152,6 +158,19 @@ protected:
 private:
     TGame* FGame;
     TRemovals& FRemovals;
+};
+
+// Counts the resizes a widget is sent.
+class TResizeCount : public QObject {
+public:
+    explicit TResizeCount(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == QEvent::Resize;
+        return false;
+    }
 };
 
 } // namespace
@@ -489,17 +508,19 @@ private slots:
         QTest::newRow("a cell too far right")
             << QByteArray("B1") + QByteArray(2 * (MaxLevelCells - 1), ' ') + "W2W3" << QString()
             << QByteArray()
-            << QStringLiteral("Board too large: 838861 cells across, at most 838860 fit")
+            << QStringLiteral(
+                   "Tabuleiro grande demais: 838861 casas na horizontal, cabem no máximo 838860")
             << MaxLevelCells - 1 << 0 << QStringLiteral("B1(0,0)") << QPoint(0, MaxLevelCells);
         QTest::newRow("a cell too far down")
             << QByteArray("W1\n") + QByteArray(MaxLevelCells - 1, '\n') + "B2" << QString()
             << QByteArray()
-            << QStringLiteral("Board too large: 838861 cells down, at most 838860 fit") << 0 << 0
-            << QStringLiteral("W1(0,0)") << QPoint(MaxLevelCells, 0);
+            << QStringLiteral(
+                   "Tabuleiro grande demais: 838861 casas na vertical, cabem no máximo 838860")
+            << 0 << 0 << QStringLiteral("W1(0,0)") << QPoint(MaxLevelCells, 0);
         // The piece beyond the most a board holds is refused, before its colour is read.
         QTest::newRow("a piece too many")
             << MostPieces() + "  Bx" << QString() << QByteArray()
-            << QStringLiteral("Board too large: 100001 pieces, at most 100000 fit")
+            << QStringLiteral("Tabuleiro grande demais: 100001 peças, cabem no máximo 100000")
             << MostPiecesAcross - 1 << MostPiecesDown << MostPiecesDescribed()
             << QPoint(MostPiecesDown, 1);
     }
@@ -549,36 +570,64 @@ private slots:
         }
     }
 
+    // A shown board's widget is sized once a load, when its cells have been read, also when
+    // the load fails: sized cell by cell, a row of 838,858 empty cells took seconds and some
+    // 200 MB (bench_level --peak widest, tallest).
+    void aLoadSizesTheShownBoardOnce_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a level") << QByteArray("W0W0W0\nB1    D1\n\n  ") << QSize(80, 80);
+        QTest::newRow("a bad digit") << QByteArray("W0W0W0\nB1  Bx  W0") << QSize(60, 40);
+        QTest::newRow("a line too long") << QByteArray("B1") + QByteArray(2 * MaxLevelCells, ' ')
+                                         << QSize(20 * MaxLevelCells, 20);
+    }
+    void aLoadSizesTheShownBoardOnce() {
+        QFETCH(QByteArray, text);
+        QFETCH(QSize, size);
+        TFixtureDir dir;
+        dir.Write(QStringLiteral("Fase1.gme"), text);
+        TGameFile game(nullptr);
+        game.Clear();
+        game.SetVisible(true);
+        QVERIFY(QTest::qWaitForWindowExposed(game.Handle()));
+        TResizeCount resizes(game.Handle());
+        ErrorOf([&] { game.LoadFromFile(QStringLiteral("Fase1.gme")); });
+        QCOMPARE(resizes.Count, 1);
+        QCOMPARE(game.BoundsRect().size(), size);
+        QCOMPARE(game.Handle()->size(), size);
+    }
+
+    // The platform's open error names the path and the system's reason; the game's own refusal
+    // of a file too large names the path and the bound.
     void unopenableFileLeavesAnEmptyBoard_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shownAs");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("message"); // %1: the path
+        const QString missing = OpenError.arg(QStringLiteral("%1"), "No such file or directory");
         QTest::newRow("missing") << QStringLiteral("Fase9.gme") << QStringLiteral("Fase9.gme")
-                                 << QStringLiteral("No such file or directory");
+                                 << missing;
         QTest::newRow("missing, roundabout name")
-            << QStringLiteral("./levels/../Fase9.gme") << QStringLiteral("Fase9.gme")
-            << QStringLiteral("No such file or directory");
+            << QStringLiteral("./levels/../Fase9.gme") << QStringLiteral("Fase9.gme") << missing;
         QTest::newRow("a directory") << QStringLiteral("levels") << QStringLiteral("levels")
-                                     << QStringLiteral("Is a directory");
-        QTest::newRow("over 64 MiB") << QStringLiteral("huge.gme") << QStringLiteral("huge.gme")
-                                     << QStringLiteral("File too large");
+                                     << OpenError.arg(QStringLiteral("%1"), "Is a directory");
+        QTest::newRow("over 64 MiB")
+            << QStringLiteral("huge.gme") << QStringLiteral("huge.gme") << TooLargeFile;
     }
 
     void unopenableFileLeavesAnEmptyBoard() {
         QFETCH(QString, name);
         QFETCH(QString, shownAs);
-        QFETCH(QString, reason);
+        QFETCH(QString, message);
         TFixtureDir dir;
         QVERIFY(QDir(dir.Path()).mkdir(QStringLiteral("levels")));
         QFile huge(QStringLiteral("huge.gme")); // sparse: its size is all that is looked at
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(TFileStream::MaxSize + 1));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(MaxGameFileSize + 1));
         dir.Write(QStringLiteral("Fase1.gme"), ExampleLevel);
         TGameFile game(nullptr);
         game.LoadFromFile(QStringLiteral("Fase1.gme"));
         game.Selection()->Select(dynamic_cast<TBall*>(game.PointAt(1, 1)));
 
-        QCOMPARE(ErrorOf([&] { game.LoadFromFile(name); }),
-                 QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(shownAs), reason));
+        QCOMPARE(ErrorOf([&] { game.LoadFromFile(name); }), message.arg(FullPath(shownAs)));
         QCOMPARE(game.Points().Count(), 0);
         QCOMPARE(game.BallCount(), 0);
         QCOMPARE(game.BoundsRect().size(), QSize(20, 20));
@@ -591,19 +640,16 @@ private slots:
     // it is not, the next piece fails as its opening does.
     void aPictureReadBeforeFailsOnceItChanges_data() {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("removed") << "removed"
-                                 << "No such file or directory";
-        QTest::newRow("a folder") << "folder"
-                                  << "Is a directory";
-        QTest::newRow("unreadable") << "unreadable"
-                                    << "Permission denied";
-        QTest::newRow("too large") << "huge"
-                                   << "File too large";
+        QTest::addColumn<QString>("message"); // %1: the path
+        const QString path = QStringLiteral("%1");
+        QTest::newRow("removed") << "removed" << OpenError.arg(path, "No such file or directory");
+        QTest::newRow("a folder") << "folder" << OpenError.arg(path, "Is a directory");
+        QTest::newRow("unreadable") << "unreadable" << OpenError.arg(path, "Permission denied");
+        QTest::newRow("too large") << "huge" << TooLargeFile;
     }
     void aPictureReadBeforeFailsOnceItChanges() {
         QFETCH(QString, how);
-        QFETCH(QString, reason);
+        QFETCH(QString, message);
         if (how == "unreadable" && geteuid() == 0)
             QSKIP("permissions do not stop root from reading");
         TFixtureDir dir;
@@ -618,9 +664,9 @@ private slots:
         if (how == "unreadable")
             QVERIFY(QFile::setPermissions(wall, QFileDevice::Permissions()));
         if (how == "huge")
-            QVERIFY(QFile(wall).resize(TFileStream::MaxSize + 1));
+            QVERIFY(QFile(wall).resize(MaxGameFileSize + 1));
         QCOMPARE(ErrorOf([&] { game.LoadFromFile(QStringLiteral("Fase1.gme")); }),
-                 QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(wall), reason));
+                 message.arg(FullPath(wall)));
         QCOMPARE(game.Points().Count(), 0);
     }
 

@@ -1,6 +1,6 @@
 // The program's windows at the desktop's font DPI (QT_FONT_DPI, which stands for Xft.dpi on
-// X): every text shows whole and meets no other control. Run once per DPI; each window is a
-// row of the table.
+// X): every text shows whole and meets no other control, and no window grows past the screen.
+// Run once per DPI; each window is a row of the table.
 
 #include "driver.h"
 
@@ -154,12 +154,25 @@ void CheckApart(QWidget* window, const QStringList& together) {
     }
 }
 
+// However large the desktop's text, no window grows past the screen for it.
+void CheckWithinScreen(QWidget* window) {
+    const QSize screen = window->screen()->availableGeometry().size();
+    QVERIFY2(window->width() <= screen.width() && window->height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+using TCheck = std::function<void(QWidget* window, const QStringList& together)>;
+
 // A message box as the program shows them: the check runs while it is up.
-void CheckBox(const std::function<void()>& show) {
+void CheckBox(const TCheck& check, const std::function<void()>& show) {
     bool seen = false;
-    WhenModal([&seen](QWidget* box) {
+    WhenModal([&seen, &check](QWidget* box) {
         seen = true;
-        CheckApart(box, {});
+        check(box, {});
         KeyTo(box, Qt::Key_Escape);
         if (box->isVisible())
             KeyTo(box, Qt::Key_Return);
@@ -168,12 +181,55 @@ void CheckBox(const std::function<void()>& show) {
     QVERIFY(seen);
 }
 
-template <class Form> void CheckForm(const QStringList& together) {
+template <class Form> void CheckForm(const TCheck& check, const QStringList& together) {
     Form form(nullptr);
     QWidget* window = form.Handle();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    CheckApart(window, together);
+    check(window, together);
+}
+
+// The windows CheckWindow shows, a row each.
+void WindowRows() {
+    QTest::addColumn<int>("window");
+    QTest::newRow("level choice") << 0;
+    QTest::newRow("About") << 1;
+    QTest::newRow("help") << 2;
+    QTest::newRow("message") << 3;
+    QTest::newRow("question") << 4;
+    QTest::newRow("error") << 5;
+}
+
+// Each of the program's windows, shown as the program shows it, for the check.
+void CheckWindow(int window, const TCheck& check) {
+    switch (window) {
+    case 0:
+        CheckForm<TfrmSelFase>(check, {});
+        break;
+    case 1:
+        // The logo is one letter drawn twice, a shadow under it.
+        CheckForm<TfrmSobre>(check, {QStringLiteral("Label4+Label5")});
+        break;
+    case 2:
+        CheckForm<TfrmAjuda>(check, {});
+        break;
+    case 3:
+        CheckBox(check,
+                 [] { ShowMessage(QStringLiteral("Pressione F2 para começar um novo jogo.")); });
+        break;
+    case 4:
+        CheckBox(check, [] {
+            MessageDlg(QStringLiteral("Deseja realmente reiniciar a partida?"),
+                       TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
+        });
+        break;
+    case 5:
+        CheckBox(check, [] {
+            Application.ShowException(EFOpenError(QStringLiteral("/home/player/k/Fase3.gme"),
+                                                  QStringLiteral("No such file or directory")));
+        });
+        break;
+    }
 }
 
 } // namespace
@@ -188,52 +244,21 @@ private slots:
               qApp->devicePixelRatio());
     }
 
-    void textsStayApart_data() {
-        QTest::addColumn<int>("window");
-        QTest::newRow("level choice") << 0;
-        QTest::newRow("About") << 1;
-        QTest::newRow("help") << 2;
-        QTest::newRow("message") << 3;
-        QTest::newRow("question") << 4;
-        QTest::newRow("error") << 5;
-    }
-
+    void textsStayApart_data() { WindowRows(); }
     void textsStayApart() {
         QFETCH(int, window);
-        switch (window) {
-        case 0:
-            CheckForm<TfrmSelFase>({});
-            break;
-        case 1:
-            // The logo is one letter drawn twice, a shadow under it.
-            CheckForm<TfrmSobre>({QStringLiteral("Label4+Label5")});
-            break;
-        case 2:
-            CheckForm<TfrmAjuda>({});
-            break;
-        case 3:
-            CheckBox(
-                [] { ShowMessage(QStringLiteral("Pressione F2 para começar um novo jogo.")); });
-            break;
-        case 4:
-            CheckBox([] {
-                MessageDlg(QStringLiteral("Deseja realmente reiniciar a partida?"),
-                           TMsgDlgType::mtConfirmation, mbYes | mbNo, 0);
-            });
-            break;
-        case 5:
-            CheckBox([] {
-                Application.ShowException(EFOpenError(QStringLiteral("/home/player/k/Fase3.gme"),
-                                                      QStringLiteral("No such file or directory")));
-            });
-            break;
-        }
+        CheckWindow(window, CheckApart);
+    }
+
+    void windowsStayWithinTheScreen_data() { WindowRows(); }
+    void windowsStayWithinTheScreen() {
+        QFETCH(int, window);
+        CheckWindow(window, [](QWidget* shown, const QStringList&) { CheckWithinScreen(shown); });
     }
 };
 
 int main(int argc, char* argv[]) {
-    UseWholeScaleFactors();
-    QApplication app(argc, argv);
+    const auto app = Application.Initialize(argc, argv);
     TestDpi test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,13 +5,18 @@
 #include "support.h"
 
 #include "exgamefile.h"
-#include "filestream.h"
+#include "refusals.h"
 
+#include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <random>
@@ -50,7 +55,7 @@ class TestFaults : public QObject, TWindowFixture {
             QVERIFY(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0600) == 0);
         } else if (how == "huge") {
             QFile file(PathOf(name)); // sparse: only its size is looked at
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(TFileStream::MaxSize + 1));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxGameFileSize + 1));
         } else if (how != "missing") {
             FDir->Write(QString::fromLatin1(name), Damaged(how, good));
         }
@@ -78,8 +83,9 @@ private slots:
             for (const char* how : {"missing", "empty", "truncated", "text", "fifo", "huge"})
                 QTest::addRow("%s %s", file, how) << file << how;
     }
-    // The board's own pictures are read at start: the window comes up without a board. The
-    // pieces' pictures are read with the level: the load stops and play goes on.
+    // The board's own pictures are read at start: the window comes up without a board, which
+    // F2 makes again. The pieces' pictures are read with the level: the load stops and play
+    // goes on.
     void damagedPictures() {
         QFETCH(QString, file);
         QFETCH(QString, how);
@@ -88,14 +94,26 @@ private slots:
         // A FIFO without a writer reads as empty, which is no picture.
         const QString expected =
             how == "missing" ? OpenError(FDir->Path() + "/" + file, "No such file or directory")
-            : how == "huge"  ? OpenError(FDir->Path() + "/" + file, "File too large")
-                             : QStringLiteral("Image format not recognized");
+            : how == "huge"  ? QStringLiteral("Arquivo grande demais: \"%1\" tem mais de %2 bytes")
+                                  .arg(FDir->Path() + "/" + file)
+                                  .arg(MaxGameFileSize)
+                            : QStringLiteral("Image format not recognized");
         const bool atStart = file == "BackGround.sys" || file == "selection.sys";
         TErrorLog errors;
         StartWindow();
         if (atStart) {
             QCOMPARE(errors.Messages, QStringList{expected});
             QVERIFY(!Game());
+            // F2 makes the board again: the same error while the picture is wrong, and once it
+            // is right, a new game with every command back.
+            Key(Qt::Key_F2);
+            QCOMPARE(errors.Messages, QStringList(2, expected));
+            QVERIFY(!Game());
+            FDir->Remove(file);
+            FDir->Write(file, good);
+            PlaysLevelOne();
+            QCOMPARE(errors.Messages.size(), 2);
+            QVERIFY(Item("ReiniciarJogo1")->isEnabled() && Item("Baixo1")->isEnabled());
             return;
         }
         QVERIFY(errors.Messages.isEmpty());
@@ -168,6 +186,55 @@ private slots:
         Key(Qt::Key_F2);
         QCOMPARE(errors.Messages, QStringList{OpenError(tried, "No such file or directory")});
         QCOMPARE(Game()->Points().Count(), 0);
+    }
+
+    // A failure reported while the player's keys still wait among the events: the box comes
+    // first, and those keys are dropped, as the level choice drops them, instead of moving the
+    // ball or opening another window ahead of it. A close request among them is still let in.
+    void theErrorBoxTakesNoInputQueuedBeforeIt_data() {
+        QTest::addColumn<bool>("closeToo");
+        QTest::newRow("keys") << false;
+        QTest::newRow("keys and a close request") << true;
+    }
+    void theErrorBoxTakesNoInputQueuedBeforeIt() {
+        QFETCH(bool, closeToo);
+        FDir->Write(QStringLiteral("Fase2.gme"), "B1          W0\n");
+        StartWindow();
+        ChooseLevel(2);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Tab);
+        const TBall* ball = Game()->Selection()->Ball();
+        QVERIFY(ball);
+        // Every window that comes up, with where the ball stood then; each is closed again.
+        QStringList seen;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen << modal->windowTitle() + QStringLiteral(" at ") + QString::number(ball->X());
+                modal->reject();
+            }
+        });
+        answer.start(5);
+        const auto post = [](QWidget* to, QEvent::Type type, Qt::Key key) {
+            QCoreApplication::postEvent(to, new QKeyEvent(type, key, Qt::NoModifier));
+        };
+        // In the run, where a close request ends it.
+        QTimer::singleShot(0, [&] {
+            Application.Guard([&] {
+                post(Game()->Handle(), QEvent::KeyPress, Qt::Key_Right);
+                post(Game()->Handle(), QEvent::KeyRelease, Qt::Key_Right);
+                post(Window(), QEvent::KeyPress, Qt::Key_F2);
+                post(Window(), QEvent::KeyRelease, Qt::Key_F2);
+                if (closeToo)
+                    QCoreApplication::postEvent(Window(), new QCloseEvent);
+                throw EConvertError(QStringLiteral("x"));
+            });
+            QCoreApplication::processEvents(); // nothing of the keys is left for later either
+            Application.Terminate();
+        });
+        QCOMPARE(Application.Run(), 0);
+        QCOMPARE(seen, closeToo ? QStringList() : QStringList{QStringLiteral("Error at 0")});
+        QCOMPARE(ball->X(), 0);
     }
 
     // Without NUL bytes, which would end the text early, all of it is read and split into

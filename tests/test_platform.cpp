@@ -112,6 +112,63 @@ private slots:
         QCOMPARE(WholeScaleFactor(requested), whole);
     }
 
+    // A screen's factor is whole as the global one is; one that Qt would skip is left out, and
+    // one beyond the bound, alone or times the global factor, becomes 1 and keeps its place.
+    void screenFactorsAreWholeAndBounded_data() {
+        QTest::addColumn<QByteArray>("requested");
+        QTest::addColumn<int>("global");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("whole") << QByteArray("2") << 1 << QByteArray("2") << false;
+        QTest::newRow("rounded") << QByteArray("2.4;1.5;0.3") << 1 << QByteArray("2;2;1") << false;
+        QTest::newRow("by name") << QByteArray("DP-1=2.6;HDMI=1") << 1
+                                 << QByteArray("DP-1=3;HDMI=1") << false;
+        QTest::newRow("empty entries") << QByteArray(";2;") << 1 << QByteArray("2") << false;
+        QTest::newRow("huge") << QByteArray("1000") << 1 << QByteArray("1") << true;
+        QTest::newRow("infinite, keeps its place")
+            << QByteArray("inf;2") << 1 << QByteArray("1;2") << true;
+        QTest::newRow("by name, huge")
+            << QByteArray("a=1e9;b=2") << 1 << QByteArray("a=1;b=2") << true;
+        QTest::newRow("skipped as Qt skips")
+            << QByteArray("big;2;-1;0") << 1 << QByteArray("2") << true;
+        QTest::newRow("8 is the largest") << QByteArray("8.4") << 1 << QByteArray("8") << false;
+        QTest::newRow("times the global factor")
+            << QByteArray("2;3") << 4 << QByteArray("2;1") << true;
+    }
+    void screenFactorsAreWholeAndBounded() {
+        QFETCH(QByteArray, requested);
+        QFETCH(int, global);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, ignored);
+        const TScreenFactors factors = WholeScreenFactors(requested, global);
+        QCOMPARE(factors.Value, value);
+        QCOMPARE(factors.Ignored, ignored);
+    }
+
+    // The font DPI as Qt reads it, from 1 to 768, its factor times the global one at most 8.
+    void fontDpiIsBounded_data() {
+        QTest::addColumn<QByteArray>("requested");
+        QTest::addColumn<int>("global");
+        QTest::addColumn<QByteArray>("dpi");
+        QTest::newRow("96") << QByteArray("96") << 1 << QByteArray("96");
+        QTest::newRow("hexadecimal, as Qt reads it")
+            << QByteArray("0xc0") << 1 << QByteArray("192");
+        QTest::newRow("the largest") << QByteArray("768") << 1 << QByteArray("768");
+        QTest::newRow("beyond") << QByteArray("769") << 1 << QByteArray();
+        QTest::newRow("huge") << QByteArray("100000") << 1 << QByteArray();
+        QTest::newRow("zero") << QByteArray("0") << 1 << QByteArray();
+        QTest::newRow("not whole") << QByteArray("96.5") << 1 << QByteArray();
+        QTest::newRow("not a number") << QByteArray("big") << 1 << QByteArray();
+        QTest::newRow("its factor times the global one") << QByteArray("192") << 8 << QByteArray();
+        QTest::newRow("within with the global one") << QByteArray("192") << 4 << QByteArray("192");
+    }
+    void fontDpiIsBounded() {
+        QFETCH(QByteArray, requested);
+        QFETCH(int, global);
+        QFETCH(QByteArray, dpi);
+        QCOMPARE(BoundedFontDpi(requested, global), dpi);
+    }
+
     void linesEndAtCrLfLoneLfOrLoneCr_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<QByteArray>>("lines");
@@ -244,7 +301,8 @@ private slots:
         const auto before = open();
         for (int i = 0; i < 20; ++i)
             for (const char* name : {"folder", "large"})
-                QVERIFY(!ErrorOf([&] { TFileStream stream{QString::fromLatin1(name)}; }).isEmpty());
+                QVERIFY(
+                    !ErrorOf([&] { TFileStream{QString::fromLatin1(name)}.ReadAll(); }).isEmpty());
         QCOMPARE(open(), before);
     }
 

@@ -1,14 +1,16 @@
-// The board at the scale factor the player asks for in QT_SCALE_FACTOR: the program makes it
-// whole before the application object exists, so every picture pixel of the board covers the
-// same square of screen pixels. Run once per factor; K_EXPECTED_RATIO is the whole factor the
-// board must be drawn at.
+// The board at the scale the player asks for in QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and
+// QT_FONT_DPI: the program makes it whole and bounded before the application object exists, so
+// every picture pixel of the board covers the same square of screen pixels. Run once per
+// setting; K_EXPECTED_RATIO is the whole factor the board must be drawn at.
 
 #include "support.h"
 
+#include "application.h"
 #include "kgame.h"
 #include "scalefactor.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 class TestScaling : public QObject {
@@ -19,6 +21,10 @@ private slots:
         const int expected = qEnvironmentVariableIntValue("K_EXPECTED_RATIO");
         QVERIFY(expected >= 1);
         QCOMPARE(qApp->devicePixelRatio(), qreal(expected));
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            QCOMPARE(screen->devicePixelRatio(), qreal(expected));
+            QVERIFY(screen->logicalDotsPerInchY() <= MaxFontDpi);
+        }
 
         TFixtureDir dir;
         // A ball, a door and a wall, with floor between; the fixture's ball tiles are squares of
@@ -54,8 +60,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    UseWholeScaleFactors();
-    QApplication app(argc, argv);
+    const auto app = Application.Initialize(argc, argv);
     TestScaling test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -229,6 +229,22 @@ private slots:
         QCOMPARE(Game()->FileName(), QStringLiteral("Fase1.gme"));
     }
 
+    // The dialog's keys act when released: Escape pressed leaves it open, released cancels it.
+    void levelDialogClosesWhenEscapeIsReleased() {
+        StartWindow();
+        bool openAfterPress = false;
+        WhenModal([&](QWidget* dialog) {
+            QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyPress(focus, Qt::Key_Escape);
+            openAfterPress = dialog->isVisible();
+            QTest::keyRelease(focus, Qt::Key_Escape);
+        });
+        Key(Qt::Key_F2);
+        QVERIFY(openAfterPress);
+        QCOMPARE(Game()->FileName(), QString());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // The title bar has room for the whole caption in a bold desktop font beside the icon and
     // three buttons; the controls keep their places to each other, centred, and the dialog
     // shows only a close box.
@@ -540,10 +556,16 @@ private slots:
                                  .arg(FDir->Path() + "/BackGround.sys")});
         QVERIFY(!Game());
         QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
+        // The commands that need the board are greyed, and do nothing even when triggered.
         for (const char* name :
-             {"mnNovo", "ReiniciarJogo1", "opo1", "Direita1", "Esquerda1", "Baixo1", "Sobre1"})
+             {"ReiniciarJogo1", "opo1", "Direita1", "Esquerda1", "Baixo1", "Sobre1"}) {
+            QVERIFY2(!Item(name)->isEnabled(), name);
             Item(name)->trigger();
+        }
+        for (const char* name : {"mnNovo", "Sair1", "Ajuda2"})
+            QVERIFY2(Item(name)->isEnabled(), name);
         QCOMPARE(Status(), QStringLiteral("Pressione F2 para começar um novo jogo."));
+        QCOMPARE(errors.Messages.size(), 1);
     }
 
     // Closing the main window in a pause of a slide: the slide ends there, with no further step

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -25,9 +26,13 @@ int TitleWidth(const QWidget* window) {
     return text + 6 * bar;
 }
 
-// Widens the window to its title, moving its controls together so that they stay centred.
+// Widens the window to its title, moving its controls together so that they stay centred; never
+// beyond the screen, which a desktop font of hundreds of dpi would pass.
 void WidenToTitle(QWidget* window) {
-    const int extra = TitleWidth(window) - window->width();
+    int wanted = TitleWidth(window);
+    if (const QScreen* screen = window->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    const int extra = wanted - window->width();
     if (extra <= 0)
         return;
     for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

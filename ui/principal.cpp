@@ -58,6 +58,7 @@ TfrmPrincipal::TfrmPrincipal(TComponent* AOwner)
     OnClick(FUi->Ajuda2, [this] { Ajuda2Click(); });
     OnClick(FUi->Sobre1, [this] { Sobre1Click(); });
     Created();
+    EnableBoardCommands();
 }
 
 TfrmPrincipal::~TfrmPrincipal() = default;
@@ -68,6 +69,14 @@ void TfrmPrincipal::FormCreate() {
     FGame->SetOnNewGame([this](TComponent* Sender) { GameNewGame(Sender); });
     FGame->SetOnGameWin([this](TComponent* Sender) { GameGameWin(Sender); });
     FGame->SetVisible(false);
+}
+
+// The commands that act on the board are greyed while there is none; F2, help and quitting
+// stay.
+void TfrmPrincipal::EnableBoardCommands() {
+    for (QAction* item :
+         {FUi->ReiniciarJogo1, FUi->opo1, FUi->Direita1, FUi->Esquerda1, FUi->Baixo1, FUi->Sobre1})
+        item->setEnabled(FGame != nullptr);
 }
 
 // Closing the main window ends the program, also in the middle of a slide: the slides under
@@ -82,9 +91,13 @@ void TfrmPrincipal::InsertWinControl(TWinControl* AChild) {
     AChild->Handle()->setVisible(AChild->Visible());
 }
 
+// Without a board, its pictures unreadable at start, F2 builds it again, as the start did: once
+// the pictures are right, the new game starts; while they are not, the same error is shown.
 void TfrmPrincipal::mnNovoClick() {
-    if (!FGame)
-        return;
+    if (!FGame) {
+        FormCreate();
+        EnableBoardCommands();
+    }
     TFitAfter fit([this] { FitToBoard(); });
     FGame->NewGame();
 }

@@ -40,6 +40,7 @@ private:
     void GameGameWin(TComponent* Sender);
 
     void FitToBoard();
+    void EnableBoardCommands();
 
     std::unique_ptr<Ui::TfrmPrincipal> FUi;
     QLabel* FPanel = nullptr; // the status bar's one panel

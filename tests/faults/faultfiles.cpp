@@ -2,7 +2,6 @@
 //   faultfiles limits             the bounds the game holds files and boards to, as shell words
 //   faultfiles noise SEED BYTES   BYTES of noise without a NUL byte, the same for the same SEED
 
-#include "filestream.h"
 #include "levelreader.h"
 #include "picturesizes.h"
 
@@ -43,8 +42,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "limits" && argc == 2) {
         std::printf("max_file_bytes=%lld max_board_cells=%d cell_pixels=%d\n",
-                    static_cast<long long>(TFileStream::MaxSize), int(MaxLevelCells),
-                    int(PictureCell));
+                    static_cast<long long>(MaxGameFileSize), int(MaxLevelCells), int(PictureCell));
         return 0;
     }
     if (command == "noise" && argc == 4)

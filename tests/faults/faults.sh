@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Broken data files met by the real game on an X server of its own, driven by real key presses:
-# each one brings up an error box, the game goes on running, and after the box is closed F2 and
-# a valid level still play (the window takes the level's width). The game writes nothing: its
+# each one brings up an error box, the game goes on running, and after the box is closed and the
+# file is right again, F2 and a valid level still play (the window takes the level's width). The game writes nothing: its
 # folder and its HOME are compared before and after every run. The boxes' texts are checked by
 # test_faults, offscreen. The bounds come from the game's code and the noise from a seed
 # (K_FAULTS_SEED, printed), both through faultfiles. Usage: faults.sh GAME FAULTFILES DATA_DIR
@@ -69,15 +69,16 @@ expect_error() {
 # ones are done: what they did not bring up by then will not come. A check for a window that
 # must not show waits so, never for a time that a slow machine may not keep.
 #
-# No level choice: F2, then F1, whose help window must come, not the level choice.
-no_level_choice() {
-    press "$main" F2 F1 || return 1
+# Without a board, F2 tries the start again: while the picture is still wrong, the same error
+# box comes, not the level choice.
+start_fails_again() {
+    press "$main" F2 || return 1
     local seen
-    seen=$(k_wait_either "$pid" '^Selecione a fase$' '^Ajuda do K$') ||
-        { fail "neither the help nor the level choice after F2 and F1"; return 1; }
+    seen=$(k_wait_either "$pid" '^Selecione a fase$' '^Error$') ||
+        { fail "neither an error box nor the level choice after F2"; return 1; }
     case $seen in
         first*) fail "a level choice without a board" ;;
-        second*) press "${seen#second }" Return && { gone '^Ajuda do K$' || fail "the help stays open"; } ;;
+        second*) press "${seen#second }" Return && { gone '^Error$' || fail "the error box stays open"; } ;;
     esac
 }
 # after_f2: F2, then whichever comes first, an error box still due or the level choice, which is
@@ -135,12 +136,14 @@ damage() { # damage FILE HOW
 
 for how in missing empty truncated text; do
     # The board's own pictures are read while the window is made: the box comes first, then the
-    # window without a board, where F2 does nothing.
+    # window without a board. F2 tries again, and plays once the picture is back.
     for file in BackGround.sys selection.sys; do
         start "$file-$how"
         damage "$file" "$how"
         run box || continue
-        no_level_choice
+        start_fails_again
+        change cp "$data/$file" "$work/$file"
+        plays_on
         finish
     done
     # The pieces' pictures: the level's load fails, and with the picture back play goes on.
@@ -215,7 +218,9 @@ for how in fifo huge; do
     for file in BackGround.sys selection.sys; do
         start "$file-$how" && odd "$file" "$how"
         run box || continue
-        no_level_choice
+        start_fails_again
+        change restore "$file"
+        plays_on
         finish
     done
     for file in wall.sys ball.sys; do

@@ -2,10 +2,11 @@
 # Input storms met by the real game on an X server of its own, driven by real X input: ten
 # thousand key events within about a second in the middle of a slide, twenty thousand arrows and
 # Tabs with clicks among them during long slides, and close requests in the middle of slides and
-# of the largest loads. The game stays alive, answers F2 and a close request at once, wins the
-# next level, and ends with status 0 and no sanitizer report. Keys during a slide move no ball
-# but the sliding one, and through no wall; after a burst of alternating keys the board comes to
-# rest at once. Usage: storms.sh GAME CLOSEREQUEST WINDOWPICTURE DATA_DIR
+# of the largest loads, and of the widest and tallest boards. The game stays alive, answers F2
+# and a close request at once, wins the next level, and ends with status 0 and no sanitizer
+# report. Keys during a slide move no ball but the sliding one, and through no wall; after a
+# burst of alternating keys the board comes to rest at once.
+# Usage: storms.sh GAME CLOSEREQUEST WINDOWPICTURE DATA_DIR
 set -u
 game=$(realpath "$1")
 closer=$(realpath "$2")
@@ -240,6 +241,20 @@ start corridor-close && {
 start largest-load-close && {
     yes "$(printf 'W0%.0s' $(seq 1000))" | head -n 100 > "$work/Fase5.gme"
     choose 5
+    closes
+}
+
+# The same during the loads of the widest and the tallest boards the reader accepts, empty but
+# for a ball and a door: sized cell by cell, such a board took seconds to load, a close request
+# waiting all along.
+start widest-load-close && {
+    { printf 'B1D1'; head -c $((2 * (838860 - 2))) /dev/zero | tr '\0' ' '; echo; } > "$work/Fase11.gme"
+    choose 11
+    closes
+}
+start tallest-load-close && {
+    { echo B1D1; yes '  ' | head -n $((838860 - 1)); } > "$work/Fase12.gme"
+    choose 12
     closes
 }
 

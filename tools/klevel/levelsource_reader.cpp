@@ -3,8 +3,8 @@
 
 #include "levelsource.h"
 
-#include "filestream.h"
 #include "levelreader.h"
+#include "refusals.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,7 @@ QString PathOf(const std::string& fileName) {
 
 TLevelFile::TLevelFile(const std::string& fileName) {
     try {
-        const QByteArray bytes = TFileStream(PathOf(fileName)).ReadText(WideTextLookahead);
+        const QByteArray bytes = ReadLevelText(PathOf(fileName), WideTextLookahead);
         FBytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     } catch (const Exception& error) {
         throw TLevelError(error.Message().toStdString(), 0, 0);
