@@ -176,6 +176,9 @@ TEST_P(FeltLevelTest, MeetsItsTargets) {
     EXPECT_LE(f.BookkeepingShare(), targets->MostBookkeepingShare + 1e-9);
     EXPECT_LE(f.HiddenDeadEnd, targets->MostHiddenDeadEnd);
     EXPECT_LE(f.LongestWalk, targets->MostLongestWalk);
+    EXPECT_LE(f.RepeatedPushes, targets->MostRepeatedPushes) << "a route walked again";
+    EXPECT_GE(f.Traps, LeastTrapsOf(NumberOf(GetParam().FileName)))
+        << "a hard level a player walks through";
     EXPECT_EQ(f.IndependentGroups, 1) << "separate puzzles on one board";
     EXPECT_EQ(f.UnreachableFloor, 0) << "floor no ball can reach";
     EXPECT_EQ(f.UnreachableDoors, 0) << "a door no ball of its colour can reach";
