@@ -163,7 +163,7 @@ const char* const FigureTableHeader =
     "# level, minimum moves, positions, dead ends, shortest solutions, random pusher's chance to"
     " win in %, needs a stopper, decision points, stopper events, counter-intuitive pushes,"
     " causal depth, plans, hidden dead end, independent groups, unreachable floor cells,"
-    " unreachable doors, longest walk";
+    " unreachable doors, longest walk, repeated pushes, traps";
 
 std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) {
     char chance[32];
@@ -176,7 +176,8 @@ std::string FigureTableRow(const std::string& fileName, const TLevelFigures& f) 
           std::to_string(f.StopperEvents), std::to_string(f.CounterIntuitivePushes),
           std::to_string(f.CausalDepth), std::to_string(f.Plans), std::to_string(f.HiddenDeadEnd),
           std::to_string(f.IndependentGroups), std::to_string(f.UnreachableFloor),
-          std::to_string(f.UnreachableDoors), std::to_string(f.LongestWalk)})
+          std::to_string(f.UnreachableDoors), std::to_string(f.LongestWalk),
+          std::to_string(f.RepeatedPushes), std::to_string(f.Traps)})
         row += ' ' + field;
     return row;
 }
@@ -199,7 +200,8 @@ std::vector<TFigureTableEntry> ReadFigureTable(const std::string& path) {
         fields >> row.FileName >> f.MinMoves >> f.Positions >> f.DeadEnds >> f.ShortestSolutions >>
             f.RandomWinChance >> needsStopper >> f.DecisionPoints >> f.StopperEvents >>
             f.CounterIntuitivePushes >> f.CausalDepth >> f.Plans >> f.HiddenDeadEnd >>
-            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors >> f.LongestWalk;
+            f.IndependentGroups >> f.UnreachableFloor >> f.UnreachableDoors >> f.LongestWalk >>
+            f.RepeatedPushes >> f.Traps;
         std::string rest;
         if (!fields || fields >> rest || (needsStopper != 0 && needsStopper != 1))
             throw std::runtime_error(path + ':' + std::to_string(lineNumber) +
@@ -267,6 +269,8 @@ TLevelFigures Measure(const TLevelDescription& level, const TFigureOptions& opti
         figures.Plans = optimal.Plans;
         figures.HiddenDeadEnd = optimal.HiddenDeadEnd;
         figures.IndependentGroups = optimal.IndependentGroups;
+        figures.RepeatedPushes = optimal.RepeatedPushes;
+        figures.Traps = optimal.Traps;
         // The random pusher needs only the edges, so the rest makes room for its copy of them.
         std::vector<std::uint32_t>().swap(graph.ReverseFrom);
         std::vector<std::uint32_t>().swap(graph.ReverseBegin);

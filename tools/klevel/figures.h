@@ -53,6 +53,8 @@ struct TLevelFigures {
     std::uint64_t Plans = 0;        // shortest solutions up to reordering independent pushes
     int HiddenDeadEnd = 0;          // most balls still absorbed after a fatal push
     int IndependentGroups = 0;      // classes of balls whose pushes never depend on each other
+    int RepeatedPushes = 0;         // the fewest pushes that repeat a route walked before
+    int Traps = 0;                  // fatal pushes from positions on shortest solutions
     // Of the whole state space: floor cells no ball ever rests on or crosses, and doors no
     // ball of their colour ever enters.
     int UnreachableFloor = 0;

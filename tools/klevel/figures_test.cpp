@@ -243,6 +243,7 @@ struct TBruteFigures {
     int LongestWalk = Never, CausalDepth = Never;
     std::uint64_t Plans = 0;
     int HiddenDeadEnd = 0, IndependentGroups = 0, UnreachableFloor = 0, UnreachableDoors = 0;
+    int RepeatedPushes = Never, Traps = 0;
 };
 
 bool DecisionPoint(const TBruteForce& brute, const TPosition& at) {
@@ -384,11 +385,13 @@ TBruteFigures Brute(const TLevelDescription& level, int walkLengthFactor) {
         return group[b] == b ? b : group[b] = root(group[b]);
     };
     for (const TSolution& solution : solutions) {
-        int decisions = 0, stoppers = 0, counter = 0, walk = 0, longestWalk = 0;
+        int decisions = 0, stoppers = 0, counter = 0, walk = 0, longestWalk = 0, repeated = 0;
+        std::set<std::pair<int, int>> routes; // start cell and direction of the pushes so far
         for (std::size_t i = 0; i < solution.Pushes.size(); ++i) {
             const TPosition& at = solution.Before[i];
             const TBrutePush& push = solution.Pushes[i];
             onSolutions.insert(brute.Key(at));
+            repeated += !routes.emplace(push.From, push.Direction).second;
             decisions += DecisionPoint(brute, at);
             walk = push.StoppedByBall ? 0 : walk + 1;
             longestWalk = std::max(longestWalk, walk);
@@ -408,13 +411,16 @@ TBruteFigures Brute(const TLevelDescription& level, int walkLengthFactor) {
         f.StopperEvents = std::min(f.StopperEvents, stoppers);
         f.CounterIntuitivePushes = std::min(f.CounterIntuitivePushes, counter);
         f.CausalDepth = std::min(f.CausalDepth, LongestChain(solution.Pushes));
+        f.RepeatedPushes = std::min(f.RepeatedPushes, repeated);
     }
     for (int b = 0; b < static_cast<int>(group.size()); ++b)
         f.IndependentGroups += root(b) == b;
     for (const TBoardKey& key : onSolutions)
         for (const auto& [push, after] : brute.Pushes(brute.Positions.at(key)))
-            if (brute.ToWinFrom(after) == Never)
+            if (brute.ToWinFrom(after) == Never) {
                 f.HiddenDeadEnd = std::max(f.HiddenDeadEnd, MostAbsorbed(brute, after));
+                ++f.Traps;
+            }
     for (int cell = 0; cell < brute.Cells(); ++cell) {
         f.UnreachableFloor += brute.Floor(cell) && !brute.CellsUsed.contains(cell);
         f.UnreachableDoors += brute.Door(cell) && !brute.DoorsEntered.contains(cell);
@@ -540,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
                     K_FIGURE(DecisionPoints), K_FIGURE(LongestWalk), K_FIGURE(StopperEvents),
                     K_FIGURE(CounterIntuitivePushes), K_FIGURE(CausalDepth), K_FIGURE(Plans),
                     K_FIGURE(HiddenDeadEnd), K_FIGURE(IndependentGroups),
-                    K_FIGURE(UnreachableFloor), K_FIGURE(UnreachableDoors)),
+                    K_FIGURE(UnreachableFloor), K_FIGURE(UnreachableDoors),
+                    K_FIGURE(RepeatedPushes), K_FIGURE(Traps)),
     [](const testing::TestParamInfo<TFigureCase>& info) { return info.param.Name; });
 
 } // namespace

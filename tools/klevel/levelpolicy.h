@@ -91,14 +91,16 @@ struct TFeltTargets {
     double MostBookkeepingShare; // 1 - D / L
     int MostHiddenDeadEnd;       // balls absorbed before a loss shows
     int MostLongestWalk;         // pushes in a row against no ball: travel, not ideas
+    int MostRepeatedPushes;      // pushes from a cell, in a direction, pushed from before
+    int LeastTraps;              // fatal pushes one off the way, but in a breather
 };
 
 inline constexpr TFeltTargets FeltTargets[] = {
-    {11, 20, 0.2, 1, 0, 1, 1, 10},
-    {21, 30, 0.2, 2, 0, 1, 1, 10},
-    {31, 60, 0.45, 3, 0, 0.4, 1, 10},
-    {61, 89, 0.45, 4, 0.2, 0.35, 2, 5},
-    {90, LevelCount, 0.45, 4, 0.2, 0.35, 2, 5},
+    {11, 20, 0.2, 1, 0, 1, 1, 10, 2, 0},
+    {21, 30, 0.2, 2, 0, 1, 1, 10, 2, 0},
+    {31, 60, 0.45, 3, 0, 0.4, 1, 10, 6, 0},
+    {61, 89, 0.45, 4, 0.2, 0.35, 2, 5, 5, 0},
+    {90, LevelCount, 0.45, 4, 0.2, 0.35, 2, 5, 12, 20},
 };
 
 inline const TFeltTargets* FeltTargetsOf(int level) {
@@ -106,6 +108,28 @@ inline const TFeltTargets* FeltTargetsOf(int level) {
         if (level >= targets.FirstLevel && level <= targets.LastLevel)
             return &targets;
     return nullptr;
+}
+
+// Levels that blind players gave up, or found to repeat an earlier level's main trick, or to
+// walk one route again as their main stretch where the figure (the fewest repeated pushes on a
+// shortest solution) missed it, since the players' longer solutions walked it: makelevels
+// makes each again by its second climb, which counts the repeated pushes.
+inline constexpr int LevelsRemadeAfterPlay[] = {65, 73, 74, 77, 78, 80, 89, 90};
+
+// The repeated pushes the second climb aims at, under the bands' bounds so that it lands
+// inside them.
+inline constexpr int SecondClimbMostRepeatedPushes = 4;
+
+// The traps a level must hold: its band's, none in a breather.
+inline int LeastTrapsOf(int level) {
+    return Breather(level) ? 0 : FeltTargetsOf(level)->LeastTraps;
+}
+
+inline bool RemadeAfterPlay(int level) {
+    for (const int remade : LevelsRemadeAfterPlay)
+        if (remade == level)
+            return true;
+    return false;
 }
 
 // How the cast grows, step by step: each step holds from its first level to the next step's.

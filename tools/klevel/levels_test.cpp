@@ -105,6 +105,8 @@ TEST_P(LevelFiguresTest, MatchTheTable) {
     EXPECT_EQ(figures.NeedsStopper, expected.NeedsStopper);
     EXPECT_EQ(figures.DecisionPoints, expected.DecisionPoints);
     EXPECT_EQ(figures.LongestWalk, expected.LongestWalk);
+    EXPECT_EQ(figures.RepeatedPushes, expected.RepeatedPushes);
+    EXPECT_EQ(figures.Traps, expected.Traps);
     EXPECT_EQ(figures.StopperEvents, expected.StopperEvents);
     EXPECT_EQ(figures.CounterIntuitivePushes, expected.CounterIntuitivePushes);
     EXPECT_EQ(figures.CausalDepth, expected.CausalDepth);
@@ -174,6 +176,9 @@ TEST_P(FeltLevelTest, MeetsItsTargets) {
     EXPECT_LE(f.BookkeepingShare(), targets->MostBookkeepingShare + 1e-9);
     EXPECT_LE(f.HiddenDeadEnd, targets->MostHiddenDeadEnd);
     EXPECT_LE(f.LongestWalk, targets->MostLongestWalk);
+    EXPECT_LE(f.RepeatedPushes, targets->MostRepeatedPushes) << "a route walked again";
+    EXPECT_GE(f.Traps, LeastTrapsOf(NumberOf(GetParam().FileName)))
+        << "a hard level a player walks through";
     EXPECT_EQ(f.IndependentGroups, 1) << "separate puzzles on one board";
     EXPECT_EQ(f.UnreachableFloor, 0) << "floor no ball can reach";
     EXPECT_EQ(f.UnreachableDoors, 0) << "a door no ball of its colour can reach";

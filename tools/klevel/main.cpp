@@ -245,7 +245,9 @@ int Stats(const std::string& fileName, bool table, const TSolveOptions& options)
               << ", unreachable floor "
               << Count(static_cast<std::uint64_t>(figures.UnreachableFloor), "cell", "cells")
               << ", unreachable doors " << figures.UnreachableDoors << ", longest walk "
-              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes") << '\n'
+              << Count(static_cast<std::uint64_t>(figures.LongestWalk), "push", "pushes")
+              << ", repeated pushes " << figures.RepeatedPushes << ", traps " << figures.Traps
+              << '\n'
               << "  "
               << ColourFigures(level,
                                colourvision::TColourDistances(colourvision::ShippedColours()))

@@ -31,6 +31,8 @@ using namespace klevel;
 using namespace klevel::generator;
 
 constexpr std::uint64_t BaseSeed = 0x4B4C4556454C5332ull;
+// The seeds of a level's second climb, which counts the routes walked again (DesignFelt).
+constexpr std::uint64_t SecondClimbSeed = 0x524F555445533032ull;
 
 bool RandomEmptyCell(const TGrid& grid, TRandom& random, int& x, int& y) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -368,8 +370,11 @@ struct TFeltScore {
 };
 
 // Cheap tests first (the shortest solution's length, its stoppers, the states it took), the
-// whole state space only for a level that passes them. Walls up what no ball reaches.
-TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget& budget) {
+// whole state space only for a level that passes them. Walls up what no ball reaches. In the
+// second climb (`second`), the pushes repeated over the climb's aim count in both shortfalls,
+// and so do the traps the level lacks, five to a unit.
+TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget& budget,
+                        bool second) {
     const TRecipe& recipe = felt.Base;
     TSolveOptions options;
     options.MaxStates = recipe.MaxStates + 1;
@@ -397,15 +402,24 @@ TFeltScore EvaluateFelt(TGrid& grid, int level, const TFeltRecipe& felt, TBudget
     const int open = WallUp(grid, score.Figures.UnreachableCells);
     score.Shortfall = Shortfall(score.Figures, level, open, true);
     score.TargetShortfall = Shortfall(score.Figures, level, open, false);
+    if (second) {
+        const TLevelFigures& f = score.Figures;
+        const double over = std::max(0, f.RepeatedPushes - SecondClimbMostRepeatedPushes) +
+                            std::max(0, LeastTrapsOf(level) - f.Traps) / 5.0;
+        score.Shortfall += over;
+        score.TargetShortfall += over;
+    }
     return score;
 }
 
-TLevel DesignFelt(int number) {
+// One climb of a felt level, from its own seeds; the second climb (`second`) also counts the
+// routes walked again and the traps.
+TLevel ClimbFelt(int number, bool second) {
     TLevel best;
     double bestShortfall = 0, bestTargetShortfall = 0;
     TBudget budget{BudgetFor(number)};
     for (int attempt = 0;; ++attempt) {
-        TRandom random(BaseSeed + number * 1000 + attempt);
+        TRandom random((second ? SecondClimbSeed : BaseSeed) + number * 1000 + attempt);
         TFeltRecipe felt =
             FeltRecipeFor(number, static_cast<int>(budget.Spent / budget.Limit), random);
         TRecipe& recipe = felt.Base;
@@ -419,7 +433,7 @@ TLevel DesignFelt(int number) {
         if (climbed) {
             // Then the figures: keep the length in its band and take every change that brings
             // the level no further from its targets, until it meets them all.
-            TFeltScore felt0 = EvaluateFelt(grid, number, felt, budget);
+            TFeltScore felt0 = EvaluateFelt(grid, number, felt, budget, second);
             for (int i = 0; felt0.Moves >= 0; ++i) {
                 if (best.Score.Moves < 0 || felt0.TargetShortfall < bestTargetShortfall ||
                     (felt0.TargetShortfall == bestTargetShortfall &&
@@ -435,7 +449,7 @@ TLevel DesignFelt(int number) {
                 if (i >= recipe.Iterations || !budget.Left())
                     break;
                 TGrid candidate = Mutated(grid, random);
-                const TFeltScore next = EvaluateFelt(candidate, number, felt, budget);
+                const TFeltScore next = EvaluateFelt(candidate, number, felt, budget, second);
                 if (next.Moves >= 0 && next.Shortfall <= felt0.Shortfall) {
                     grid = candidate;
                     felt0 = next;
@@ -451,6 +465,21 @@ TLevel DesignFelt(int number) {
             return best;
         }
     }
+}
+
+// A felt level is climbed on its targets. One that comes out walking a route again more often
+// than its band allows, or with fewer traps than its band asks, or that players gave up or found
+// to repeat an earlier level, is made again by a second climb that counts those too. A level that
+// passes comes out of the first climb as it always did.
+TLevel DesignFelt(int number) {
+    if (!RemadeAfterPlay(number)) {
+        TLevel level = ClimbFelt(number, false);
+        const TLevelFigures& f = level.Score.Figures;
+        if (f.RepeatedPushes <= FeltTargetsOf(number)->MostRepeatedPushes &&
+            f.Traps >= LeastTrapsOf(number))
+            return level;
+    }
+    return ClimbFelt(number, true);
 }
 
 } // namespace

@@ -69,6 +69,8 @@ struct TOptimalFigures {
     std::uint64_t Plans = 0;
     int HiddenDeadEnd = 0;
     int IndependentGroups = 0;
+    int RepeatedPushes = 0;
+    int Traps = 0;
 };
 
 template <int Words> class TOptimalAnalysis {
@@ -90,6 +92,8 @@ public:
         MeasurePlans(figures);
         figures.HiddenDeadEnd = HiddenDeadEnd();
         figures.IndependentGroups = IndependentGroups();
+        figures.RepeatedPushes = RepeatedPushes();
+        figures.Traps = Traps();
         return figures;
     }
 
@@ -293,6 +297,79 @@ private:
                         ++e;
                     });
         return found; // never NoState: an independent push moves the same way
+    }
+
+    // Pushes that repeat an earlier one of the same solution: from the same cell in the same
+    // direction, whichever ball it is, a route walked again. The fewest any shortest solution
+    // has, found depth-first with the best so far as a bound; a position reached again with the
+    // same pushes behind it (commuted pushes) and no fewer repeats is not searched again. The
+    // pushes behind a position are told apart by a 64-bit hash of their set, as a chess
+    // engine's transposition table tells positions apart.
+    int RepeatedPushes() const {
+        const std::size_t keys =
+            static_cast<std::size_t>(FBoard.Width()) * FBoard.Height() * DirectionCount;
+        std::vector<std::uint64_t> salt(keys);
+        std::uint64_t z = 0x5245'5045'4154'4544ull;
+        for (std::uint64_t& s : salt) {
+            z += 0x9E3779B97F4A7C15ull;
+            std::uint64_t x = z;
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+            s = x ^ (x >> 31);
+        }
+        std::vector<std::uint8_t> pushed(keys, 0);
+        struct TKeyHash {
+            std::size_t operator()(const std::pair<std::uint32_t, std::uint64_t>& key) const {
+                return std::hash<std::uint64_t>()(key.second ^ key.first * 0x9E3779B97F4A7C15ull);
+            }
+        };
+        std::unordered_map<std::pair<std::uint32_t, std::uint64_t>, int, TKeyHash> reached;
+        int best = static_cast<int>(FLength);
+        auto visit = [&](auto&& self, std::uint32_t s, std::uint64_t behind, int repeats) -> void {
+            if (repeats >= best)
+                return;
+            if (s == FGraph.Won) {
+                best = repeats;
+                return;
+            }
+            auto [where, added] = reached.try_emplace({s, behind}, repeats);
+            if (!added) {
+                if (where->second <= repeats)
+                    return;
+                where->second = repeats;
+            }
+            std::vector<TPushPath> pushes = OptimalPushes(s);
+            auto key = [](const TPushPath& push) {
+                return static_cast<std::size_t>(push.From) * DirectionCount +
+                       static_cast<std::size_t>(push.Direction);
+            };
+            // New routes first, so that a good bound is found early.
+            std::stable_partition(pushes.begin(), pushes.end(),
+                                  [&](const TPushPath& push) { return !pushed[key(push)]; });
+            for (const TPushPath& push : pushes) {
+                const std::size_t k = key(push);
+                const std::uint32_t t = Target(FGraph.EdgeTo[push.Edge]);
+                if (pushed[k]) {
+                    self(self, t, behind, repeats + 1);
+                } else {
+                    pushed[k] = 1;
+                    self(self, t, behind ^ salt[k], repeats);
+                    pushed[k] = 0;
+                }
+            }
+        };
+        visit(visit, 0, 0, 0);
+        return best;
+    }
+
+    // Fatal pushes one push off the way: from any position on a shortest solution, each push
+    // after which the level can no longer be won. Each is a trap a careful player must see.
+    int Traps() const {
+        int traps = 0;
+        for (const std::uint32_t s : FOptimal)
+            for (std::uint32_t e = FGraph.EdgeBegin[s]; e < FGraph.EdgeBegin[s + 1]; ++e)
+                traps += FGraph.DistanceToWin[Target(FGraph.EdgeTo[e])] == NoState;
+        return traps;
     }
 
     // The most balls a player still absorbs after a fatal push from a position on a shortest

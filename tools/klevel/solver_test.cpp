@@ -209,6 +209,8 @@ TEST(FigureTable, ReadsBackWhatItsRowsHold) {
     f.UnreachableFloor = 13;
     f.UnreachableDoors = 14;
     f.LongestWalk = 15;
+    f.RepeatedPushes = 16;
+    f.Traps = 17;
     const std::string path = testing::TempDir() + "figures.txt";
     std::ofstream(path) << FigureTableHeader << '\n'
                         << FigureTableRow("Fase7.gme", f) << "\n\n"
@@ -235,6 +237,8 @@ TEST(FigureTable, ReadsBackWhatItsRowsHold) {
     EXPECT_EQ(read.UnreachableFloor, 13);
     EXPECT_EQ(read.UnreachableDoors, 14);
     EXPECT_EQ(read.LongestWalk, 15);
+    EXPECT_EQ(read.RepeatedPushes, 16);
+    EXPECT_EQ(read.Traps, 17);
 }
 
 TEST(FigureTable, RefusesARowItDoesNotWrite) {
