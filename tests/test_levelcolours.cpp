@@ -7,6 +7,7 @@
 
 #include "ballcolours.h"
 #include "levelcolours.h"
+#include "shippedlevels.h"
 
 #include <QDir>
 #include <QImage>
@@ -34,14 +35,7 @@ private slots:
         FDistances = std::make_unique<TColourDistances>(PaletteDoorsWith(balls));
     }
 
-    void everyLevelKeepsTheColourRule_data() {
-        QTest::addColumn<QString>("path");
-        const QDir data(QStringLiteral(K_DATA_DIR));
-        const QStringList levels = data.entryList({QStringLiteral("Fase*.gme")}, QDir::Files);
-        QVERIFY2(!levels.isEmpty(), "no levels in data/");
-        for (const QString& name : levels)
-            QTest::newRow(qPrintable(name)) << data.filePath(name);
-    }
+    void everyLevelKeepsTheColourRule_data() { AddShippedLevelRows(QStringLiteral(K_DATA_DIR)); }
 
     void everyLevelKeepsTheColourRule() {
         QFETCH(QString, path);

@@ -1,13 +1,13 @@
 // Every shipped level is played to its win on the real board, along the solver's shortest
 // solution: the solver's rules and the game's must agree move for move.
 
+#include "shippedlevels.h"
 #include "solverdirection.h"
 #include "support.h"
 
 #include "kgame.h"
 #include "levelsource.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -15,14 +15,7 @@ class TestLevels : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyLevelIsWonAlongItsSolution_data() {
-        QTest::addColumn<QString>("path");
-        const QDir data(QStringLiteral(K_DATA_DIR));
-        const QStringList levels = data.entryList({QStringLiteral("Fase*.gme")}, QDir::Files);
-        QVERIFY2(!levels.isEmpty(), "no levels in data/");
-        for (const QString& name : levels)
-            QTest::newRow(qPrintable(name)) << data.filePath(name);
-    }
+    void everyLevelIsWonAlongItsSolution_data() { AddShippedLevelRows(QStringLiteral(K_DATA_DIR)); }
 
     void everyLevelIsWonAlongItsSolution() {
         QFETCH(QString, path);
