@@ -3,6 +3,7 @@
 #include "ballset.h"
 #include "explorer.h"
 #include "optimalfigures.h"
+#include "splitmix.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,10 +40,7 @@ class TWalkRandom {
 public:
     explicit TWalkRandom(std::uint64_t seed) : FState(seed) {}
     std::uint32_t Below(std::uint32_t n) {
-        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<std::uint32_t>((z ^ (z >> 31)) % n);
+        return static_cast<std::uint32_t>(SplitMix64(FState) % n);
     }
 
 private:

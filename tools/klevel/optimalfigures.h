@@ -5,6 +5,7 @@
 
 #include "ballset.h"
 #include "explorer.h"
+#include "splitmix.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -309,14 +310,9 @@ private:
         const std::size_t keys =
             static_cast<std::size_t>(FBoard.Width()) * FBoard.Height() * DirectionCount;
         std::vector<std::uint64_t> salt(keys);
-        std::uint64_t z = 0x5245'5045'4154'4544ull;
-        for (std::uint64_t& s : salt) {
-            z += 0x9E3779B97F4A7C15ull;
-            std::uint64_t x = z;
-            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-            s = x ^ (x >> 31);
-        }
+        std::uint64_t state = 0x5245'5045'4154'4544ull;
+        for (std::uint64_t& s : salt)
+            s = SplitMix64(state);
         std::vector<std::uint8_t> pushed(keys, 0);
         struct TKeyHash {
             std::size_t operator()(const std::pair<std::uint32_t, std::uint64_t>& key) const {

@@ -1,6 +1,7 @@
 #include "recolour.h"
 
 #include "levelsource.h"
+#include "splitmix.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,10 +44,8 @@ double NearnessToAim(const TColourFigures& figures) {
 
 // A fixed mix of the level's number (splitmix64), so that the draw is the same on every machine.
 std::uint64_t Draw(int number) {
-    std::uint64_t z = static_cast<std::uint64_t>(number) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    std::uint64_t state = static_cast<std::uint64_t>(number);
+    return SplitMix64(state);
 }
 
 // One of the colour sets, drawn by the level's number. A set weighs the less the more of the
